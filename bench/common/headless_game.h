@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "orvix/orvix.h"
-#include "orvix/platform.h"
+#include "orvix/core/orvix.h"
+#include "orvix/platform/platform.h"
 
 namespace prael_bench {
 

@@ -18,16 +18,16 @@
 
 #include "bench/common/headless_game.h"
 #include "bench/common/play_folder.h"
-#include "game/aveth.h"
-#include "game/entitytypes.h"
-#include "game/frameclock.h"
-#include "game/netconnection.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
-#include "orvix/platform.h"
+#include "game/app/frameclock.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "game/world/entitytypes.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "bench/common/headless_game.h"
 #include "bench/common/play_folder.h"
 #include "bench/common/wall_clock.h"
-#include "game/aveth.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/inputscript.h"
-#include "orvix/memtrack.h"
-#include "orvix/platform.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "orvix/input/inputscript.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench/common/ratio_reporter.h"
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/netconnection.h"
-#include "game/socketposix.h"
+#include "game/net/netconnection.h"
+#include "game/net/socketposix.h"
 
 namespace {
 

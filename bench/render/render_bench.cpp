@@ -14,9 +14,9 @@
 #include <string>
 
 #include "bench/common/ratio_reporter.h"
-#include "orvix/logging.h"
-#include "orvix/platform.h"
-#include "orvix/renderersdl.h"
+#include "orvix/core/logging.h"
+#include "orvix/platform/platform.h"
+#include "orvix/render/renderersdl.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 
 #include "bench/common/ratio_reporter.h"
 #include "bmp.h"
-#include "game/entity.h"
-#include "game/rendprael.h"
-#include "orvix/logging.h"
-#include "orvix/orvix.h"
-#include "orvix/platform.h"
+#include "game/render/rendprael.h"
+#include "game/world/entity.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 

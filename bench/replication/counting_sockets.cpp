@@ -1,6 +1,6 @@
 #include "bench/replication/counting_sockets.h"
 
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

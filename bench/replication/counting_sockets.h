@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/socketposix.h"
+#include "game/net/socketposix.h"
 
 struct ByteCounts {
   uint64_t sent = 0;

@@ -18,14 +18,14 @@
 #include "bench/common/play_folder.h"
 #include "bench/common/wall_clock.h"
 #include "bench/replication/counting_sockets.h"
-#include "game/aveth.h"
-#include "game/entitytypes.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/memtrack.h"
-#include "orvix/platform.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/world/entitytypes.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 

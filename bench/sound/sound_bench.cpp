@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/common/wall_clock.h"
-#include "game/mixer.h"
-#include "game/soundtable.h"
+#include "game/sound/mixer.h"
+#include "game/sound/soundtable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "game/frameclock.h"
+#include "game/app/frameclock.h"
 
-#include "orvix/platform.h"
+#include "orvix/platform/platform.h"
 
 bool FrameClock::s_installed = false;
 uint64_t FrameClock::s_frames = 0;

@@ -1,9 +1,9 @@
-#include "game/framepacer.h"
+#include "game/app/framepacer.h"
 
 #include <chrono>
 #include <thread>
 
-#include "orvix/platform.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/frameclock.h"
-#include "game/netsetup.h"
-#include "game/options.h"
-#include "game/testapp.h"
-#include "orvix/inputscript.h"
+#include "game/app/frameclock.h"
+#include "game/app/netsetup.h"
+#include "game/app/options.h"
+#include "game/app/testapp.h"
+#include "orvix/input/inputscript.h"
 
 namespace {
 

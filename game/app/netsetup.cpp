@@ -1,8 +1,8 @@
-#include "netsetup.h"
+#include "game/app/netsetup.h"
 
 #include <cstring>
 
-#include "game/testapp.h"
+#include "game/app/testapp.h"
 
 using Orvix::ControlKind;
 using Orvix::COrvixDialog;

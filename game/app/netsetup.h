@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "orvix/dialog.h"
+#include "orvix/platform/dialog.h"
 
 class CTestApp;
 

@@ -1,11 +1,11 @@
-#include "options.h"
+#include "game/app/options.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "game/netsetup.h"
+#include "game/app/netsetup.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // CTestApp: the set-up choices and the end of the game.
-#include "game/testapp.h"
+#include "game/app/testapp.h"
 
 #include <cstdio>
 
-#include "game/sound.h"
-#include "orvix/inputscript.h"
-#include "orvix/logging.h"
+#include "game/sound/sound.h"
+#include "orvix/core/logging.h"
+#include "orvix/input/inputscript.h"
 
 namespace {
 

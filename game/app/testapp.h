@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/framepacer.h"
-#include "orvix/orvix.h"
+#include "game/app/framepacer.h"
+#include "orvix/core/orvix.h"
 
 namespace Orvix {
 class InputScript;

@@ -2,15 +2,15 @@
 // draws the world, and HandleInput, which turns keys into hero events.
 #include <SDL/SDL_keysym.h>
 
-#include "game/aveth.h"
-#include "game/frameclock.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "game/testapp.h"
+#include "game/app/frameclock.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
 
 void CTestApp::Frame() {
   ++m_framesRun;

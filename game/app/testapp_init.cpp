@@ -2,16 +2,16 @@
 // the connection and the local hero.
 #include <cstdio>
 
-#include "game/aveth.h"
-#include "game/netconnection.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "game/spritenames.h"
-#include "game/testapp.h"
-#include "orvix/inputscript.h"
-#include "orvix/logging.h"
-#include "orvix/settings.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/render/rendprael.h"
+#include "game/render/spritenames.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/settings.h"
+#include "orvix/input/inputscript.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // messages to their receivers (testapp_netrecv.cpp).
 #include <cstring>
 
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netlogtext.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/logging.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netlogtext.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "orvix/core/logging.h"
 
 namespace {
 

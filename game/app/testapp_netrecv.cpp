@@ -24,18 +24,18 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/netlogtext.h"
-#include "game/netmessages.h"
-#include "game/pickup.h"
-#include "game/pushblock.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "game/testapp.h"
-#include "game/worldbounds.h"
-#include "orvix/logging.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netlogtext.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/pickup.h"
+#include "game/world/pushblock.h"
+#include "game/world/worldbounds.h"
+#include "orvix/core/logging.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 // Message 0 from the server carries, after the hero's 16 bytes, one entry per
 // hero for the boomerang it has in use, its own hero's first:
 //   x f32 | y f32 | visible u8, or (-128, -128) and 0 when it has none.
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/platform.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // entities of the client's room to broadcast: half of them each frame, by
 // the parity of their place in the list, so each is sent every second frame.
 // A client only drops the replicas that have ended.
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
 
 void CTestApp::CullEntity(Entity* entity) {
   renderer->RemoveEntity(entity);

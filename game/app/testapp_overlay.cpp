@@ -2,10 +2,10 @@
 // of the window): the sword and the item in use, the hearts and the counters.
 #include <cmath>
 
-#include "game/aveth.h"
-#include "game/rendprael.h"
-#include "game/sword.h"
-#include "game/testapp.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/hero/sword.h"
+#include "game/render/rendprael.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // hero, and opens the shutters of a room once its last enemy is gone.
 #include <cmath>
 
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "game/testapp.h"
-#include "orvix/logging.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "orvix/core/logging.h"
 
 namespace {
 

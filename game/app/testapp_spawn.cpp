@@ -8,14 +8,14 @@
 // the uid the server sent.
 #include <cstdlib>
 
-#include "game/aveth.h"
-#include "game/entitytypes.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/logging.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/world/entitytypes.h"
+#include "orvix/core/logging.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "game/aveth.h"
-#include "game/netconnection.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/memtrack.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
 
 void CTestApp::OnEntityDropped(Entity* entity, void* context) {
   static_cast<CTestApp*>(context)->RetireEntity(entity);

@@ -1,7 +1,7 @@
-#include "game/bat.h"
+#include "game/enemies/bat.h"
 
-#include "game/enemy_common.h"
-#include "game/rendprael.h"
+#include "game/enemies/enemy_common.h"
+#include "game/render/rendprael.h"
 
 namespace {
 

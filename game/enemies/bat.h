@@ -11,7 +11,7 @@
 // (game/enemy_common.h).
 #pragma once
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class Bat : public Entity {
  public:

@@ -1,16 +1,16 @@
 // What the enemies share in a fight: the damage they take, their death in a
 // spark and the pickups they drop. Hurting and drops are decided on the
 // server; a client learns of them through messages.
-#include "game/effects.h"
-#include "game/enemy_common.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/pickup.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "orvix/memtrack.h"
+#include "game/enemies/enemy_common.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/effects.h"
+#include "game/world/pickup.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace enemy {
 

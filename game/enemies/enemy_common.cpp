@@ -1,18 +1,18 @@
 // What the enemies share: construction, the events every enemy answers and
 // the state extension. The walker's frame is in enemy_walker.cpp, damage,
 // death and drops in enemy_combat.cpp, the shots in enemy_shots.cpp.
-#include "game/enemy_common.h"
+#include "game/enemies/enemy_common.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/worldbounds.h"
-#include "orvix/logging.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/world/worldbounds.h"
+#include "orvix/core/logging.h"
 
 int32_t g_killsSinceDrop = 0;
 

@@ -29,7 +29,7 @@
 
 #include <cstdint>
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class NetStream;
 

@@ -1,8 +1,8 @@
 // The shots walkers fire: each flies from the walker's position in its
 // facing and joins the world behind the walker.
-#include "game/enemy_common.h"
-#include "game/projectiles.h"
-#include "orvix/memtrack.h"
+#include "game/enemies/enemy_common.h"
+#include "game/projectiles/projectiles.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace enemy {
 

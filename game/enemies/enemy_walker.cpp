@@ -4,7 +4,7 @@
 // a shot, it walks to the target the network gave it and fires when told.
 #include <algorithm>
 
-#include "game/enemy_common.h"
+#include "game/enemies/enemy_common.h"
 
 namespace enemy {
 

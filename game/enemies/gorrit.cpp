@@ -1,8 +1,8 @@
-#include "game/gorrit.h"
+#include "game/enemies/gorrit.h"
 
-#include "game/enemy_common.h"
-#include "game/projectiles.h"
-#include "orvix/memtrack.h"
+#include "game/enemies/enemy_common.h"
+#include "game/projectiles/projectiles.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

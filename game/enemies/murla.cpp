@@ -1,15 +1,15 @@
-#include "game/murla.h"
+#include "game/enemies/murla.h"
 
 #include <cmath>
 
-#include "game/aveth.h"
-#include "game/enemy_common.h"
-#include "game/netconnection.h"
-#include "game/pickup.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/soundtable.h"
-#include "orvix/memtrack.h"
+#include "game/enemies/enemy_common.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "game/sound/soundtable.h"
+#include "game/world/pickup.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

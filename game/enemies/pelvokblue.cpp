@@ -1,6 +1,6 @@
-#include "game/pelvokblue.h"
+#include "game/enemies/pelvokblue.h"
 
-#include "game/enemy_common.h"
+#include "game/enemies/enemy_common.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "game/pelvokred.h"
+#include "game/enemies/pelvokred.h"
 
-#include "game/enemy_common.h"
+#include "game/enemies/enemy_common.h"
 
 namespace {
 

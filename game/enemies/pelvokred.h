@@ -5,7 +5,7 @@
 // (game/enemy_common.h).
 #pragma once
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class CPelvokRed : public Entity {
  public:

@@ -1,6 +1,6 @@
-#include "game/skeleton.h"
+#include "game/enemies/skeleton.h"
 
-#include "game/enemy_common.h"
+#include "game/enemies/enemy_common.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // (game/enemy_common.h).
 #pragma once
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class Skeleton : public Entity {
  public:

@@ -1,9 +1,9 @@
-#include "game/snake.h"
+#include "game/enemies/snake.h"
 
 #include <cmath>
 
-#include "game/aveth.h"
-#include "game/enemy_common.h"
+#include "game/enemies/enemy_common.h"
+#include "game/hero/aveth.h"
 
 namespace {
 

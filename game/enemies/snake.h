@@ -9,7 +9,7 @@
 // (game/enemy_common.h).
 #pragma once
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class Snake : public Entity {
  public:

@@ -1,13 +1,13 @@
-#include "game/aveth.h"
+#include "game/hero/aveth.h"
 
 #include <cstring>
 
-#include "game/net.h"
-#include "game/rendprael.h"
-#include "game/sword.h"
-#include "game/worldbounds.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
+#include "game/hero/sword.h"
+#include "game/net/net.h"
+#include "game/render/rendprael.h"
+#include "game/world/worldbounds.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include <vector>
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 namespace Orvix {
 class IInputHandler;

@@ -1,9 +1,9 @@
 // Aveth's actions: the sword attack and beam, the secondary items, placing,
 // the stairs events, and taking damage.
-#include "game/aveth.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "game/sword.h"
+#include "game/hero/aveth.h"
+#include "game/hero/sword.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // staircase it came down by. Only the player's own program decides that: the
 // other program sees the fall and the rise in the hero's health, which comes
 // with its state, and shows the spark and the hero accordingly.
-#include "game/aveth.h"
-#include "game/effects.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "orvix/memtrack.h"
-#include "orvix/orvix.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/effects.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
 
 void Aveth::Fall() {
   state = STATE_FALLEN;

@@ -3,11 +3,11 @@
 // and world, placed, launched and added at the back of the world's list,
 // which releases it once it has ended. The boomerangs are the hero's own and
 // are reused.
-#include "game/aveth.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
+#include "game/hero/aveth.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // counter, the low-health warning and damage from touching enemies.
 #include <cmath>
 
-#include "game/aveth.h"
-#include "game/hitreport.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "orvix/orvix.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/hitreport.h"
+#include "orvix/core/orvix.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // where it may stand.
 #include <cmath>
 
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "game/sword.h"
+#include "game/hero/sword.h"
 
-#include "game/aveth.h"
-#include "game/hitreport.h"
-#include "game/rendprael.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "game/world/hitreport.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 // owns them: they are never released by the world (ownedByWorld is clear).
 #pragma once
 
-#include "game/entity.h"
-#include "game/entityref.h"
+#include "game/world/entity.h"
+#include "game/world/entityref.h"
 
 namespace Orvix {
 class IInputHandler;

@@ -1,8 +1,8 @@
-#include "game/net.h"
+#include "game/net/net.h"
 
 #include <cstring>
 
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

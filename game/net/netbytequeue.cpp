@@ -1,8 +1,8 @@
-#include "game/netbytequeue.h"
+#include "game/net/netbytequeue.h"
 
 #include <cstring>
 
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 constexpr uint32_t kInitialCapacity = 16 * 1024;

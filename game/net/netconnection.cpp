@@ -7,14 +7,14 @@
 // TCP hands over bytes, not messages: a frame may arrive in any number of
 // pieces and is delivered once it is whole. A length outside 0..4096 means
 // the two sides no longer agree where frames begin, and the connection ends.
-#include "game/netconnection.h"
+#include "game/net/netconnection.h"
 
 #include <climits>
 #include <cstdio>
 
-#include "game/socketposix.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
+#include "game/net/socketposix.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "game/net.h"
-#include "game/netbytequeue.h"
+#include "game/net/net.h"
+#include "game/net/netbytequeue.h"
 
 class ISocketSys;
 class ITCPClientSocket;

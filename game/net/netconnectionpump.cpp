@@ -9,9 +9,9 @@
 // ignores any that a client sends early.
 #include <cstring>
 
-#include "game/netconnection.h"
-#include "game/socket.h"
-#include "orvix/platform.h"
+#include "game/net/netconnection.h"
+#include "game/net/socket.h"
+#include "orvix/platform/platform.h"
 
 bool NetConnection::Pump() {
   m_receiveBudget = kMaxReceivesPerPump;

@@ -1,4 +1,4 @@
-#include "game/netlogtext.h"
+#include "game/net/netlogtext.h"
 
 void PrintableText(const uint8_t* bytes, uint32_t count, char* out, size_t outSize) {
   if (out == nullptr || outSize == 0) return;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/socket.h"
+#include "game/net/socket.h"
 
 bool IsDottedQuad(const char* text) {
   if (text == nullptr) return false;

@@ -1,7 +1,7 @@
 // The socket layer over POSIX sockets.
 #pragma once
 
-#include "game/socket.h"
+#include "game/net/socket.h"
 
 class SocketSysPosix final : public ISocketSys {
  public:

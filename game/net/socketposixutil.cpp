@@ -1,4 +1,4 @@
-#include "game/socketposixutil.h"
+#include "game/net/socketposixutil.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -3,7 +3,7 @@
 
 #include <netinet/in.h>
 
-#include "game/socket.h"
+#include "game/net/socket.h"
 
 namespace SocketPosix {
 

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "game/socketposix.h"
-#include "game/socketposixutil.h"
-#include "orvix/memtrack.h"
+#include "game/net/socketposix.h"
+#include "game/net/socketposixutil.h"
+#include "orvix/memtrack/memtrack.h"
 
 using namespace SocketPosix;
 

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "game/socketposix.h"
-#include "game/socketposixutil.h"
+#include "game/net/socketposix.h"
+#include "game/net/socketposixutil.h"
 
 using namespace SocketPosix;
 

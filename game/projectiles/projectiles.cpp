@@ -1,15 +1,15 @@
 // What every projectile shares: the heroes it knows, its construction, the
 // edge of the room, the straight flight and the rules of shields.
-#include "game/projectiles.h"
+#include "game/projectiles/projectiles.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/aveth.h"
-#include "game/hitreport.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/hitreport.h"
 
 Projectile::Projectile(PraelRenderer* world) {
   if (world == nullptr) return;

@@ -34,8 +34,8 @@
 // (Bomb), projectiles_boomerang.cpp (Boomerang).
 #pragma once
 
-#include "game/entity.h"
-#include "game/entityref.h"
+#include "game/world/entity.h"
+#include "game/world/entityref.h"
 
 class Aveth;
 

@@ -3,13 +3,13 @@
 // smoke.
 #include <cmath>
 
-#include "game/effects.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/effects.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
 
 using namespace projectile_rules;
 

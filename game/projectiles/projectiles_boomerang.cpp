@@ -5,12 +5,12 @@
 //
 // Only the server decides: where it turns, what it stuns and when it is
 // caught. Clients are told where it is through the owner's state.
-#include "game/aveth.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "orvix/logging.h"
+#include "game/hero/aveth.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "orvix/core/logging.h"
 
 using namespace projectile_rules;
 

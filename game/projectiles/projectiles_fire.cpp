@@ -1,10 +1,10 @@
 // The hero's fire: it creeps one tile the way the hero faces, then burns in
 // place, hurting every entity it touches (heroes, its thrower included) each
 // frame that entity is not flashing.
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
 
 using namespace projectile_rules;
 

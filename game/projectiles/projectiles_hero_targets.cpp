@@ -1,11 +1,11 @@
 // The enemies' projectiles that hurt heroes: the Pelvoks' rock and the
 // Murla's energy ball. Both test the heroes they knew at launch, on every
 // program, so each player's hero is hurt where that player sees it.
-#include "game/aveth.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
+#include "game/hero/aveth.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
 
 using namespace projectile_rules;
 

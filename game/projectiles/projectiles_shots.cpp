@@ -1,10 +1,10 @@
 // The shots that fly straight until they hit: the sword beam and the arrow.
-#include "game/aveth.h"
-#include "game/pickup.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
+#include "game/hero/aveth.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/pickup.h"
 
 using namespace projectile_rules;
 

@@ -1,8 +1,8 @@
 // PraelRenderer: life cycle and the frame.
-#include "game/rendprael.h"
+#include "game/render/rendprael.h"
 
-#include "orvix/logging.h"
-#include "orvix/orvix.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
 
 PraelRenderer* g_renderer = nullptr;
 

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "game/rendprael_room.h"
-#include "orvix/ptrlist.h"
-#include "orvix/renderersdl.h"
+#include "game/render/rendprael_room.h"
+#include "orvix/core/ptrlist.h"
+#include "orvix/render/renderersdl.h"
 
 class Entity;
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/rendprael.h"
-#include "game/sound.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // PraelRenderer: the entity list and the frame's tick and draw passes.
-#include "game/entity.h"
-#include "game/rendprael.h"
-#include "orvix/orvix.h"
+#include "game/render/rendprael.h"
+#include "game/world/entity.h"
+#include "orvix/core/orvix.h"
 
 using EntityList = Orvix::TypedPtrList<Entity>;
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/rendprael.h"
-#include "orvix/logging.h"
+#include "game/render/rendprael.h"
+#include "orvix/core/logging.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "content/art/font_glyphs.h"
-#include "game/rendprael.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
+#include "game/render/rendprael.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
 
 int PraelRenderer::GlyphOf(char character) { return PraelFont::GlyphOf(character); }
 

@@ -1,4 +1,4 @@
-#include "mixer.h"
+#include "game/sound/mixer.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "mixersample.h"
+#include "game/sound/mixersample.h"
 
 class IMixerGuard {
  public:

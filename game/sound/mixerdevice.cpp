@@ -1,4 +1,4 @@
-#include "mixerdevice.h"
+#include "game/sound/mixerdevice.h"
 
 #include <SDL/SDL.h>
 

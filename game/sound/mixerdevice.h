@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "mixer.h"
+#include "game/sound/mixer.h"
 
 class CMixerDeviceSDL final : public IMixerGuard {
  public:

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "mixersample.h"
-#include "orvix/memtrack.h"
+#include "game/sound/mixersample.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

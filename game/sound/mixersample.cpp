@@ -1,4 +1,4 @@
-#include "mixersample.h"
+#include "game/sound/mixersample.h"
 
 #include <SDL/SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

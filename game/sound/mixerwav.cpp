@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mixersample.h"
-#include "orvix/logging.h"
+#include "game/sound/mixersample.h"
+#include "orvix/core/logging.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "sound.h"
+#include "game/sound/sound.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "mixer.h"
-#include "mixerdevice.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
+#include "game/sound/mixer.h"
+#include "game/sound/mixerdevice.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "soundtable.h"
+#include "game/sound/soundtable.h"
 
 const char* const kGameSoundFiles[kGameSoundCount] = {
     "sounds/TEV_Arrow.wav",       "sounds/TEV_Bomb_Blow.wav",    "sounds/TEV_Bomb_Drop.wav",

@@ -1,8 +1,8 @@
-#include "game/effects.h"
+#include "game/world/effects.h"
 
 #include <cstdlib>
 
-#include "game/rendprael.h"
+#include "game/render/rendprael.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and end on their own once their animation has run.
 #pragma once
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class DeathSpark : public Entity {
  public:

@@ -1,4 +1,4 @@
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 #include <strings.h>
 
@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/entityref.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/pickup.h"
-#include "game/rendprael.h"
-#include "orvix/logging.h"
-#include "orvix/memtrack.h"
-#include "orvix/orvix.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/world/entityref.h"
+#include "game/world/pickup.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "game/vec2.h"
+#include "game/world/vec2.h"
 
 namespace Orvix {
 struct SpriteType;

@@ -1,4 +1,4 @@
-#include "game/entityref.h"
+#include "game/world/entityref.h"
 
 void EntityRefBase::Attach(Entity* entity) {
   m_entity = entity;

@@ -4,7 +4,7 @@
 // an entity after it has gone.
 #pragma once
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class EntityRefBase {
  public:

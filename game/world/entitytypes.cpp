@@ -1,17 +1,17 @@
 // The table of entity types. Each class joins it with one line; the red
 // Pelvok stands for every number the table does not name.
-#include "game/entitytypes.h"
+#include "game/world/entitytypes.h"
 
-#include "game/bat.h"
-#include "game/entity.h"
-#include "game/gorrit.h"
-#include "game/murla.h"
-#include "game/pelvokblue.h"
-#include "game/pelvokred.h"
-#include "game/pushblock.h"
-#include "game/skeleton.h"
-#include "game/snake.h"
-#include "orvix/memtrack.h"
+#include "game/enemies/bat.h"
+#include "game/enemies/gorrit.h"
+#include "game/enemies/murla.h"
+#include "game/enemies/pelvokblue.h"
+#include "game/enemies/pelvokred.h"
+#include "game/enemies/skeleton.h"
+#include "game/enemies/snake.h"
+#include "game/world/entity.h"
+#include "game/world/pushblock.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/hitreport.h"
+#include "game/world/hitreport.h"
 
-#include "game/entity.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/world/entity.h"
 
 void SendHitReport(NetConnection* net, Entity* target, int direction, int pushDistance) {
   if (net == nullptr || !net->IsConnected()) return;

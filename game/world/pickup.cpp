@@ -1,9 +1,9 @@
-#include "game/pickup.h"
+#include "game/world/pickup.h"
 
-#include "game/aveth.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class Aveth;
 

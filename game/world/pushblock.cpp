@@ -1,15 +1,15 @@
-#include "game/pushblock.h"
+#include "game/world/pushblock.h"
 
 #include <cstring>
 
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
-#include "game/worldbounds.h"
-#include "orvix/logging.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
+#include "game/world/worldbounds.h"
+#include "orvix/core/logging.h"
 
 namespace {
 

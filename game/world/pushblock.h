@@ -9,7 +9,7 @@
 //   40 harmlessTime f32 | 44 speed f32 | 48 moved u8. 49 bytes in all.
 #pragma once
 
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 class Pushblock : public Entity {
  public:

@@ -1,9 +1,9 @@
-#include "game/worldbounds.h"
+#include "game/world/worldbounds.h"
 
 #include <cmath>
 
-#include "game/entity.h"
-#include "game/rendprael.h"
+#include "game/render/rendprael.h"
+#include "game/world/entity.h"
 
 bool WorldRoomOf(float column, float row, int* roomColumn, int* roomRow) {
   if (!(column >= 0.0f && column < PraelRenderer::kWorldRoomsWide && row >= 0.0f &&

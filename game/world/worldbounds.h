@@ -4,7 +4,7 @@
 // number) before anything is moved by it.
 #pragma once
 
-#include "game/vec2.h"
+#include "game/world/vec2.h"
 
 // The room of a room index given in floats; false for one outside the world
 // or not a number, which would otherwise reach an integer conversion.

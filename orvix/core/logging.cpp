@@ -1,10 +1,10 @@
-#include "logging.h"
+#include "orvix/core/logging.h"
 
 #include <cstdarg>
 #include <cstring>
 
-#include "memtrack.h"
-#include "orvix.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace Orvix {
 

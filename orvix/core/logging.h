@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "orvixapi.h"
-#include "platform.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/platform/platform.h"
 
 namespace Orvix {
 

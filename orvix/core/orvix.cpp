@@ -1,8 +1,8 @@
-#include "orvix.h"
+#include "orvix/core/orvix.h"
 
 #include <cstdio>
 
-#include "logging.h"
+#include "orvix/core/logging.h"
 
 namespace Orvix {
 

@@ -7,11 +7,11 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "input.h"
-#include "memtrack.h"
-#include "orvixapi.h"
-#include "platform.h"
-#include "renderer.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/input/input.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
+#include "orvix/render/renderer.h"
 
 namespace Orvix {
 

@@ -1,6 +1,6 @@
-#include "ptrlist.h"
+#include "orvix/core/ptrlist.h"
 
-#include "memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace Orvix {
 

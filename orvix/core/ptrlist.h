@@ -7,7 +7,7 @@
 // engine's memory tracker.
 #pragma once
 
-#include "orvixapi.h"
+#include "orvix/core/orvixapi.h"
 
 namespace Orvix {
 

@@ -1,10 +1,10 @@
-#include "segheap.h"
+#include "orvix/core/segheap.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "logging.h"
-#include "memtrack.h"
+#include "orvix/core/logging.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace Orvix {
 

@@ -7,8 +7,8 @@
 //                settings' "cvar heap").
 #pragma once
 
-#include "orvixapi.h"
-#include "ptrlist.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/core/ptrlist.h"
 
 namespace Orvix {
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "orvix/core/settings.h"
 
 #include <cstring>
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "logging.h"
-#include "orvixapi.h"
-#include "segheap.h"
-#include "strhash.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/core/segheap.h"
+#include "orvix/core/strhash.h"
 
 namespace Orvix {
 

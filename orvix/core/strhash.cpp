@@ -1,8 +1,8 @@
-#include "strhash.h"
+#include "orvix/core/strhash.h"
 
 #include <cstring>
 
-#include "memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace Orvix {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "orvixapi.h"
+#include "orvix/core/orvixapi.h"
 
 namespace Orvix {
 

@@ -1,7 +1,7 @@
 // Keyboard and mouse input: snapshots of SDL's state taken once per frame.
 #pragma once
 
-#include "orvixapi.h"
+#include "orvix/core/orvixapi.h"
 
 namespace Orvix {
 

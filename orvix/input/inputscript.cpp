@@ -1,4 +1,4 @@
-#include "inputscript.h"
+#include "orvix/input/inputscript.h"
 
 #include <SDL/SDL_keysym.h>
 #include <strings.h>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "logging.h"
-#include "memtrack.h"
-#include "orvix.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace Orvix {
 

@@ -26,8 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input.h"
-#include "orvixapi.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/input/input.h"
 
 namespace Orvix {
 

@@ -1,6 +1,6 @@
 #include <SDL/SDL.h>
 
-#include "input.h"
+#include "orvix/input/input.h"
 
 namespace Orvix {
 

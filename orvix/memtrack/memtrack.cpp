@@ -5,7 +5,7 @@
 // library's link keeps the operators and the Orvix::Mem functions local
 // (orvix/orvix.map), so that the library's allocations reach its own instance
 // while the program's, and those of the C++ runtime, reach the program's.
-#include "memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 
 #if PRAEL_MEMTRACK
 

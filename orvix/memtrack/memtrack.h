@@ -25,7 +25,7 @@
 
 #include <exception>
 
-#include "orvixapi.h"
+#include "orvix/core/orvixapi.h"
 
 namespace Orvix::Mem {
 

@@ -1,7 +1,7 @@
 // Debugger breaks of the memory tracker. A bare trap would kill a program run
 // without a debugger, so the tracker stops only when one is attached; its
 // messages are in the memory log either way.
-#include "memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 
 #if PRAEL_MEMTRACK
 

@@ -1,6 +1,6 @@
 // Texts of the memory tracker: type names, sizes, addresses and owners as the
 // log and the reports print them.
-#include "memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 
 #if PRAEL_MEMTRACK
 

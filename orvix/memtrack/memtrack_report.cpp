@@ -1,7 +1,7 @@
 // The memory tracker's reports: the leak report written at static teardown
 // (and rewritten after every later release) and the memory report written on
 // request. Both are CRLF text files with fixed-width tables.
-#include "memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 
 #if PRAEL_MEMTRACK
 

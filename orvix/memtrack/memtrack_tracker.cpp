@@ -1,6 +1,6 @@
 // The memory tracker's bookkeeping: allocation, release and reallocation of
 // tracked blocks, the unit reservoir, the address hash and the statistics.
-#include "memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 
 #if PRAEL_MEMTRACK
 

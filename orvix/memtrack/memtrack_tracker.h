@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace Orvix::Mem {
 

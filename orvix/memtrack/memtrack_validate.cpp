@@ -1,7 +1,7 @@
 // Checks of the memory tracker: guard words of one block or of all blocks,
 // the unit dump that accompanies every complaint, and the memory log the
 // complaints go to.
-#include "memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 
 #if PRAEL_MEMTRACK
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "dialog_internal.h"
-#include "memtrack.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/dialog_internal.h"
 
 namespace Orvix {
 

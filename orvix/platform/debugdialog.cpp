@@ -2,9 +2,9 @@
 // that shows the end of the log.
 #include <cstring>
 
-#include "dialog.h"
-#include "logging.h"
-#include "orvix.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
+#include "orvix/platform/dialog.h"
 
 namespace Orvix {
 

@@ -1,11 +1,11 @@
 // The state side of dialogs: every control's text, check mark, visibility and
 // enabled flag live here, and the window (if any) follows.
-#include "dialog.h"
+#include "orvix/platform/dialog.h"
 
 #include <cstring>
 
-#include "dialog_internal.h"
-#include "memtrack.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/dialog_internal.h"
 
 namespace Orvix {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "orvixapi.h"
-#include "platform.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/platform/platform.h"
 
 namespace Orvix {
 

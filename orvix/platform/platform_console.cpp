@@ -2,8 +2,8 @@
 // nothing waits for a click where no display exists.
 #include <cstdio>
 
-#include "platform.h"
-#include "platform_internal.h"
+#include "orvix/platform/platform.h"
+#include "orvix/platform/platform_internal.h"
 
 namespace Orvix {
 

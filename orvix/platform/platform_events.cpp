@@ -2,8 +2,8 @@
 // or the FLTK backend.
 #include <time.h>
 
-#include "platform.h"
-#include "platform_internal.h"
+#include "orvix/platform/platform.h"
+#include "orvix/platform/platform_internal.h"
 
 namespace Orvix {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform_internal.h"
+#include "orvix/platform/platform_internal.h"
 
 namespace Orvix {
 

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "dialog.h"
-#include "dialog_internal.h"
-#include "memtrack.h"
-#include "platform_fltk_widgets.h"
-#include "platform_internal.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/dialog.h"
+#include "orvix/platform/dialog_internal.h"
+#include "orvix/platform/platform_fltk_widgets.h"
+#include "orvix/platform/platform_internal.h"
 
 namespace Orvix {
 

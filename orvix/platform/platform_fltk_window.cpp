@@ -3,10 +3,10 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
-#include "memtrack.h"
-#include "platform.h"
-#include "platform_fltk_widgets.h"
-#include "platform_internal.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
+#include "orvix/platform/platform_fltk_widgets.h"
+#include "orvix/platform/platform_internal.h"
 
 namespace Orvix {
 

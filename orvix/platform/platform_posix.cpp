@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <time.h>
 
-#include "platform.h"
+#include "orvix/platform/platform.h"
 
 namespace Orvix {
 

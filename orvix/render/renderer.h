@@ -1,8 +1,8 @@
 // The renderer interface the application frame owns and steps each frame.
 #pragma once
 
-#include "orvixapi.h"
-#include "platform.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/platform/platform.h"
 
 namespace Orvix {
 

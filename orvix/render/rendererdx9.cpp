@@ -1,6 +1,6 @@
-#include "rendererdx9.h"
+#include "orvix/render/rendererdx9.h"
 
-#include "logging.h"
+#include "orvix/core/logging.h"
 
 namespace Orvix {
 

@@ -2,8 +2,8 @@
 // of the renderer interface. Nothing in the engine or the game creates one.
 #pragma once
 
-#include "orvixapi.h"
-#include "renderer.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/render/renderer.h"
 
 namespace Orvix {
 

@@ -1,13 +1,13 @@
 // RendererSDL: start-up, shut-down, the frame's event pump and whole-screen
 // operations. Images, tilemaps and sprite types live in their own units.
-#include "renderersdl.h"
+#include "orvix/render/renderersdl.h"
 
 #include <cstdlib>
 
-#include "logging.h"
-#include "memtrack.h"
-#include "orvix.h"
-#include "platform.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
 
 namespace Orvix {
 

@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-#include "orvixapi.h"
-#include "renderer.h"
-#include "segheap.h"
-#include "strhash.h"
+#include "orvix/core/orvixapi.h"
+#include "orvix/core/segheap.h"
+#include "orvix/core/strhash.h"
+#include "orvix/render/renderer.h"
 
 namespace Orvix {
 

@@ -1,4 +1,4 @@
-#include "renderersdl_load.h"
+#include "orvix/render/renderersdl_load.h"
 
 #include <cstring>
 

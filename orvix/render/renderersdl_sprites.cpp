@@ -1,8 +1,8 @@
 // RendererSDL: sprite types, their pool and name table, and DrawSprite.
 #include <cstring>
 
-#include "renderersdl.h"
-#include "spritedef.h"
+#include "orvix/render/renderersdl.h"
+#include "orvix/render/spritedef.h"
 
 namespace Orvix {
 

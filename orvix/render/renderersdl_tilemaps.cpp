@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "logging.h"
-#include "renderersdl.h"
-#include "renderersdl_load.h"
+#include "orvix/core/logging.h"
+#include "orvix/render/renderersdl.h"
+#include "orvix/render/renderersdl_load.h"
 
 namespace Orvix {
 

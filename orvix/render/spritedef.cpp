@@ -1,4 +1,4 @@
-#include "spritedef.h"
+#include "orvix/render/spritedef.h"
 
 #include <strings.h>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "logging.h"
+#include "orvix/core/logging.h"
 
 namespace Orvix {
 

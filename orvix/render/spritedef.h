@@ -15,7 +15,7 @@
 // animation. Going beyond one is a syntax error.
 #pragma once
 
-#include "renderersdl.h"
+#include "orvix/render/renderersdl.h"
 
 namespace Orvix {
 

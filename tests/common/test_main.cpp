@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "orvix/platform.h"
+#include "orvix/platform/platform.h"
 
 // The sanitizer build's leak checker skips leaks inside the libraries we
 // build on: sdl12-compat 1.2.60 never frees the surface it makes for each

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "orvix/platform.h"
+#include "orvix/platform/platform.h"
 
 // sdl12-compat never frees the surface it makes for each SDL_SetVideoMode; the
 // targets open their screen once, so that block is the only one left at exit.

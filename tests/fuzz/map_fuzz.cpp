@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/aveth.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/memtrack.h"
-#include "orvix/orvix.h"
-#include "orvix/platform.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/socket.h"
-#include "orvix/memtrack.h"
+#include "game/net/socket.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace fuzz {
 

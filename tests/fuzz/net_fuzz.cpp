@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/netconnection.h"
-#include "orvix/memtrack.h"
+#include "game/net/netconnection.h"
+#include "orvix/memtrack/memtrack.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/memory_sockets.h"
 

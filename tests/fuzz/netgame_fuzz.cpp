@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/aveth.h"
-#include "game/netconnection.h"
-#include "game/rendprael.h"
-#include "game/testapp.h"
-#include "orvix/memtrack.h"
-#include "orvix/platform.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/memory_sockets.h"
 

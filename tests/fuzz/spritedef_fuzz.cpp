@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "orvix/renderersdl.h"
+#include "orvix/render/renderersdl.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "orvix/logging.h"
-#include "orvix/orvix.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

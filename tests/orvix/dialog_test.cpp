@@ -1,4 +1,4 @@
-#include "orvix/dialog.h"
+#include "orvix/platform/dialog.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "orvix/inputscript.h"
-#include "orvix/memtrack.h"
-#include "orvix/orvix.h"
+#include "orvix/core/orvix.h"
+#include "orvix/input/inputscript.h"
+#include "orvix/memtrack/memtrack.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

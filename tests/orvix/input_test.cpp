@@ -1,8 +1,8 @@
-#include "orvix/input.h"
+#include "orvix/input/input.h"
 
 #include <gtest/gtest.h>
 
-#include "orvix/orvix.h"
+#include "orvix/core/orvix.h"
 #include "render_helpers.h"
 
 using namespace render_test;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "orvix/dialog.h"
-#include "orvix/logging.h"
-#include "orvix/orvix.h"
+#include "orvix/core/logging.h"
+#include "orvix/core/orvix.h"
+#include "orvix/platform/dialog.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The memory tracker as a program meets it: the replaced global operators and
 // the tagged C allocations of this test program's own tracker.
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 #if PRAEL_MEMTRACK
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "orvix/memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

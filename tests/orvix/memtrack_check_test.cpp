@@ -1,7 +1,7 @@
 // The memory tracker's checks and reports: guard damage, mismatched releases,
 // the leak report and the memory report. Most cases drive a tracker of their
 // own so that the files it writes hold nothing but the case.
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 #if PRAEL_MEMTRACK
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "orvix/memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

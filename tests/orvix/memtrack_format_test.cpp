@@ -1,5 +1,5 @@
 // Texts of the memory tracker: size strings, separators and owner strings.
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 #if PRAEL_MEMTRACK
 
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "orvix/memtrack_tracker.h"
+#include "orvix/memtrack/memtrack_tracker.h"
 
 TEST(MemTrackFormat, SizeStringsSwitchUnitsAboveOneKilobyteAndOneMegabyte) {
   struct Case {

@@ -1,14 +1,14 @@
 // The engine library and the program each carry a memory tracker: a block
 // allocated by the library's code is recorded by the library's tracker, one
 // allocated by the program's code by the program's.
-#include "orvix/memtrack.h"
+#include "orvix/memtrack/memtrack.h"
 
 #if PRAEL_MEMTRACK
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "orvix/orvix.h"
+#include "orvix/core/orvix.h"
 #include "tests/common/temp_dir.h"
 
 namespace {

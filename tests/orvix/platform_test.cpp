@@ -1,4 +1,4 @@
-#include "orvix/platform.h"
+#include "orvix/platform/platform.h"
 
 #include <gtest/gtest.h>
 

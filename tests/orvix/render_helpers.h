@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "orvix/logging.h"
-#include "orvix/renderersdl.h"
+#include "orvix/core/logging.h"
+#include "orvix/render/renderersdl.h"
 #include "tests/common/temp_dir.h"
 
 namespace render_test {

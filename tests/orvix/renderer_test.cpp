@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "orvix/orvix.h"
-#include "orvix/rendererdx9.h"
+#include "orvix/core/orvix.h"
+#include "orvix/render/rendererdx9.h"
 #include "render_helpers.h"
 
 using namespace render_test;

@@ -1,11 +1,11 @@
-#include "orvix/segheap.h"
+#include "orvix/core/segheap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "orvix/ptrlist.h"
+#include "orvix/core/ptrlist.h"
 #include "render_helpers.h"
 
 using Orvix::PtrList;

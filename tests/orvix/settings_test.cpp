@@ -1,4 +1,4 @@
-#include "orvix/settings.h"
+#include "orvix/core/settings.h"
 
 #include <gtest/gtest.h>
 

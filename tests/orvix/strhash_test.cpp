@@ -1,4 +1,4 @@
-#include "orvix/strhash.h"
+#include "orvix/core/strhash.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // whole milliseconds without drift, through the engine's tick count.
 #include <gtest/gtest.h>
 
-#include "game/frameclock.h"
-#include "orvix/platform.h"
+#include "game/app/frameclock.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 

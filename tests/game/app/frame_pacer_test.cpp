@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/framepacer.h"
+#include "game/app/framepacer.h"
 
 namespace {
 

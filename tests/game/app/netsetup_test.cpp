@@ -1,12 +1,12 @@
-#include "game/netsetup.h"
+#include "game/app/netsetup.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "game/testapp.h"
-#include "orvix/platform.h"
+#include "game/app/testapp.h"
+#include "orvix/platform/platform.h"
 #include "tests/common/temp_dir.h"
 
 using Orvix::COrvixDialog;

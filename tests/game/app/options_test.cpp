@@ -1,11 +1,11 @@
-#include "game/options.h"
+#include "game/app/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/netsetup.h"
+#include "game/app/netsetup.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/testapp.h"
-#include "orvix/logging.h"
+#include "game/app/testapp.h"
+#include "orvix/core/logging.h"
 #include "tests/common/temp_dir.h"
-#include "tests/game/hero_fixtures.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 TEST(GameApplication, PublishesItselfAsTheEngineApplication) {
   {

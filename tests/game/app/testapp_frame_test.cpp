@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <set>
 
-#include "game/aveth.h"
-#include "game/netconnection.h"
-#include "game/rendprael.h"
-#include "game/sword.h"
-#include "game/testapp.h"
-#include "orvix/memtrack.h"
-#include "tests/game/hero_fixtures.h"
-#include "tests/game/net_test_support.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/hero/sword.h"
+#include "game/net/netconnection.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/hero/hero_fixtures.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Bat: the tiles it crosses, its eight-direction flight that never starts a
 // step onto a tile it cannot cross, the flutter and rest, and death at any
 // hit.
-#include "game/bat.h"
+#include "game/enemies/bat.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/rendprael.h"
-#include "tests/game/monster_fixtures.h"
+#include "game/render/rendprael.h"
+#include "tests/game/enemies/monster_fixtures.h"
 
 namespace {
 

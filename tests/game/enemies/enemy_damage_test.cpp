@@ -2,14 +2,14 @@
 // roll and the kill counter the skeletons keep.
 #include <gtest/gtest.h>
 
-#include "game/enemy_common.h"
-#include "game/gorrit.h"
-#include "game/netmessages.h"
-#include "game/pelvokblue.h"
-#include "game/pelvokred.h"
-#include "game/pickup.h"
-#include "game/skeleton.h"
-#include "tests/game/enemy_fixtures.h"
+#include "game/enemies/enemy_common.h"
+#include "game/enemies/gorrit.h"
+#include "game/enemies/pelvokblue.h"
+#include "game/enemies/pelvokred.h"
+#include "game/enemies/skeleton.h"
+#include "game/net/netmessages.h"
+#include "game/world/pickup.h"
+#include "tests/game/enemies/enemy_fixtures.h"
 
 using enemy_test::EnemyTest;
 using enemy_test::PayloadValue;

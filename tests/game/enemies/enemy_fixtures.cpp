@@ -1,10 +1,10 @@
-#include "tests/game/enemy_fixtures.h"
+#include "tests/game/enemies/enemy_fixtures.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "game/rendprael.h"
-#include "orvix/memtrack.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
 
 namespace enemy_test {
 

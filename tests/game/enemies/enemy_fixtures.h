@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/enemy_common.h"
-#include "game/netconnection.h"
-#include "tests/game/hero_fixtures.h"
-#include "tests/game/net_test_support.h"
+#include "game/enemies/enemy_common.h"
+#include "game/net/netconnection.h"
+#include "tests/game/hero/hero_fixtures.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace enemy_test {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/netconnection.h"
-#include "orvix/memtrack.h"
-#include "tests/game/enemy_fixtures.h"
+#include "game/net/netconnection.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/enemies/enemy_fixtures.h"
 
 namespace monster_test {
 

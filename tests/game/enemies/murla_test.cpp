@@ -1,12 +1,12 @@
 // Murla: the water cycle (hidden, surfaced, firing, sinking), the search for
 // water, the aim at a hero, and its damage without knock-back or stun.
-#include "game/murla.h"
+#include "game/enemies/murla.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "tests/game/monster_fixtures.h"
+#include "tests/game/enemies/monster_fixtures.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/entitytypes.h"
-#include "game/testapp.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/app/testapp.h"
+#include "game/world/entitytypes.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 namespace registry_test {
 

@@ -2,7 +2,7 @@
 // that asks for that many gets one monster per inner tile of the room.
 #include <gtest/gtest.h>
 
-#include "tests/game/registry_fixtures.h"
+#include "tests/game/enemies/registry_fixtures.h"
 
 using registry_test::RegistryTest;
 

@@ -7,17 +7,17 @@
 #include <cstring>
 #include <set>
 
-#include "game/bat.h"
-#include "game/gorrit.h"
-#include "game/murla.h"
-#include "game/netmessages.h"
-#include "game/pelvokblue.h"
-#include "game/pelvokred.h"
-#include "game/pushblock.h"
-#include "game/skeleton.h"
-#include "game/snake.h"
-#include "tests/game/net_test_support.h"
-#include "tests/game/registry_fixtures.h"
+#include "game/enemies/bat.h"
+#include "game/enemies/gorrit.h"
+#include "game/enemies/murla.h"
+#include "game/enemies/pelvokblue.h"
+#include "game/enemies/pelvokred.h"
+#include "game/enemies/skeleton.h"
+#include "game/enemies/snake.h"
+#include "game/net/netmessages.h"
+#include "game/world/pushblock.h"
+#include "tests/game/enemies/registry_fixtures.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <set>
 
-#include "game/netmessages.h"
-#include "game/pushblock.h"
-#include "game/rendprael.h"
-#include "tests/game/net_test_support.h"
-#include "tests/game/registry_fixtures.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/world/pushblock.h"
+#include "tests/game/enemies/registry_fixtures.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 

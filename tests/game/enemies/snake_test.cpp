@@ -1,10 +1,10 @@
 // Snake: the charge at a hero in line, the fall back to its pace at the first
 // blocked step, the search for a hero in line, and the stun.
-#include "game/snake.h"
+#include "game/enemies/snake.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/game/monster_fixtures.h"
+#include "tests/game/enemies/monster_fixtures.h"
 
 namespace {
 

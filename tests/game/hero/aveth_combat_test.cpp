@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "game/sword.h"
-#include "orvix/memtrack.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/hero/sword.h"
+#include "game/net/net.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 using hero_test::HeroTest;
 using hero_test::SoundScope;

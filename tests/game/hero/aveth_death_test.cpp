@@ -4,11 +4,11 @@
 // copy follows the hero's health.
 #include <gtest/gtest.h>
 
-#include "game/aveth.h"
-#include "game/rendprael.h"
-#include "game/soundtable.h"
-#include "orvix/memtrack.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "game/sound/soundtable.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 namespace {
 

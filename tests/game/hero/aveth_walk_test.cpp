@@ -2,10 +2,10 @@
 // blocks and the stairs.
 #include <gtest/gtest.h>
 
-#include "game/aveth.h"
-#include "game/rendprael.h"
-#include "orvix/memtrack.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 using hero_test::HeroTest;
 

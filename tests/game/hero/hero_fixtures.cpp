@@ -1,12 +1,12 @@
-#include "tests/game/hero_fixtures.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 #include <filesystem>
 
-#include "game/rendprael.h"
-#include "game/sound.h"
-#include "orvix/memtrack.h"
-#include "orvix/platform.h"
-#include "tests/game/sound_fixtures.h"
+#include "game/render/rendprael.h"
+#include "game/sound/sound.h"
+#include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
+#include "tests/game/sound/sound_fixtures.h"
 
 namespace hero_test {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "game/aveth.h"
-#include "game/soundtable.h"
-#include "orvix/memtrack.h"
-#include "orvix/orvix.h"
+#include "game/hero/aveth.h"
+#include "game/sound/soundtable.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
 #include "tests/common/temp_dir.h"
-#include "tests/game/rendprael_fixtures.h"
+#include "tests/game/render/rendprael_fixtures.h"
 
 namespace hero_test {
 

@@ -1,13 +1,13 @@
 // The sword: its swing, hold and retraction, and the server's hit test.
-#include "game/sword.h"
+#include "game/hero/sword.h"
 
 #include <gtest/gtest.h>
 
-#include "game/aveth.h"
-#include "game/netconnection.h"
-#include "game/rendprael.h"
-#include "tests/game/hero_fixtures.h"
-#include "tests/game/net_test_support.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/render/rendprael.h"
+#include "tests/game/hero/hero_fixtures.h"
+#include "tests/game/net/net_test_support.h"
 
 using hero_test::HeroTest;
 

@@ -1,8 +1,8 @@
-#include "byte_relay.h"
+#include "tests/game/net/byte_relay.h"
 
 #include <algorithm>
 
-#include "net_test_support.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 

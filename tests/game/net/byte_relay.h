@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "game/socketposix.h"
+#include "game/net/socketposix.h"
 
 class ByteRelay {
  public:

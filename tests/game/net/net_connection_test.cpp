@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "game/netconnection.h"
-#include "game/socketposix.h"
-#include "net_test_support.h"
+#include "game/net/netconnection.h"
+#include "game/net/socketposix.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 

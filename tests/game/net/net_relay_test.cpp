@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "byte_relay.h"
-#include "game/netconnection.h"
-#include "net_test_support.h"
+#include "game/net/netconnection.h"
+#include "tests/game/net/byte_relay.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/net.h"
+#include "game/net/net.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "net_test_support.h"
+#include "tests/game/net/net_test_support.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "orvix/logging.h"
+#include "orvix/core/logging.h"
 
 PeerRecorder::PeerRecorder(NetConnection& connection) {
   connection.SetCallbacks(

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/netconnection.h"
-#include "game/socket.h"
+#include "game/net/netconnection.h"
+#include "game/net/socket.h"
 
 struct ReceivedMessage {
   uint32_t type;

@@ -1,10 +1,10 @@
-#include "tests/game/replication_fixtures.h"
+#include "tests/game/net/replication_fixtures.h"
 
 #include <sstream>
 
-#include "game/rendprael.h"
-#include "orvix/memtrack.h"
-#include "tests/game/net_test_support.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace replication_test {
 

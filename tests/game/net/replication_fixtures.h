@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/aveth.h"
-#include "game/net.h"
-#include "game/testapp.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 namespace replication_test {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "game/entitytypes.h"
-#include "game/netmessages.h"
-#include "tests/game/replication_fixtures.h"
+#include "game/net/netmessages.h"
+#include "game/world/entitytypes.h"
+#include "tests/game/net/replication_fixtures.h"
 
 using replication_test::InRoom;
 using replication_test::Payload;

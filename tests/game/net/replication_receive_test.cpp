@@ -2,14 +2,14 @@
 // what the server refuses from a client.
 #include <gtest/gtest.h>
 
-#include "game/entityref.h"
-#include "game/entitytypes.h"
-#include "game/netmessages.h"
-#include "game/pickup.h"
-#include "game/pushblock.h"
-#include "game/rendprael.h"
-#include "game/sword.h"
-#include "tests/game/replication_fixtures.h"
+#include "game/hero/sword.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/world/entityref.h"
+#include "game/world/entitytypes.h"
+#include "game/world/pickup.h"
+#include "game/world/pushblock.h"
+#include "tests/game/net/replication_fixtures.h"
 
 using replication_test::InRoom;
 using replication_test::Payload;

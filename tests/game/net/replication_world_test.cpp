@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "orvix/memtrack.h"
-#include "tests/game/net_test_support.h"
-#include "tests/game/replication_fixtures.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/net/net_test_support.h"
+#include "tests/game/net/replication_fixtures.h"
 
 using replication_test::InRoom;
 using replication_test::Probe;

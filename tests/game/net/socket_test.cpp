@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/socketposix.h"
-#include "net_test_support.h"
+#include "game/net/socketposix.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 

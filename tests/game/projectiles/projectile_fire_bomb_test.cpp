@@ -1,12 +1,12 @@
 // The hero's fire and bomb: what they hurt, how they knock, when they end.
 #include <gtest/gtest.h>
 
-#include "game/aveth.h"
-#include "game/effects.h"
-#include "game/projectiles.h"
-#include "game/soundtable.h"
-#include "game/sword.h"
-#include "tests/game/projectile_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/hero/sword.h"
+#include "game/projectiles/projectiles.h"
+#include "game/sound/soundtable.h"
+#include "game/world/effects.h"
+#include "tests/game/projectiles/projectile_fixtures.h"
 
 using hero_test::SoundScope;
 using projectile_test::ProjectileTest;

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "game/netconnection.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "orvix/memtrack.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/net/netconnection.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 namespace projectile_test {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "game/aveth.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "game/sword.h"
-#include "tests/game/projectile_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/hero/sword.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "tests/game/projectiles/projectile_fixtures.h"
 
 using projectile_test::ProjectileTest;
 using projectile_test::TestEnemy;

@@ -1,10 +1,10 @@
 // The enemies' projectiles that hurt heroes: the rock and the energy ball.
 #include <gtest/gtest.h>
 
-#include "game/aveth.h"
-#include "game/projectiles.h"
-#include "game/soundtable.h"
-#include "tests/game/projectile_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/projectiles/projectiles.h"
+#include "game/sound/soundtable.h"
+#include "tests/game/projectiles/projectile_fixtures.h"
 
 using hero_test::SoundScope;
 using projectile_test::ProjectileTest;

@@ -1,12 +1,12 @@
 // The straight shots: the sword beam and the arrow.
 #include <gtest/gtest.h>
 
-#include "game/aveth.h"
-#include "game/pickup.h"
-#include "game/projectiles.h"
-#include "game/soundtable.h"
-#include "tests/game/net_test_support.h"
-#include "tests/game/projectile_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/projectiles/projectiles.h"
+#include "game/sound/soundtable.h"
+#include "game/world/pickup.h"
+#include "tests/game/net/net_test_support.h"
+#include "tests/game/projectiles/projectile_fixtures.h"
 
 using hero_test::SoundScope;
 using projectile_test::ProjectileTest;

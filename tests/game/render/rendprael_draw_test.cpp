@@ -1,10 +1,10 @@
 // The game renderer's room, doors and text, read back from the screen.
 #include <string>
 
-#include "game/mixer.h"
-#include "game/sound.h"
-#include "rendprael_fixtures.h"
-#include "sound_fixtures.h"
+#include "game/sound/mixer.h"
+#include "game/sound/sound.h"
+#include "tests/game/render/rendprael_fixtures.h"
+#include "tests/game/sound/sound_fixtures.h"
 
 namespace rendprael_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "rendprael_fixtures.h"
+#include "tests/game/render/rendprael_fixtures.h"
 
 #include <cstdio>
 #include <cstring>

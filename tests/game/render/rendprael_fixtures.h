@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/rendprael.h"
+#include "game/render/rendprael.h"
 #include "tests/orvix/render_helpers.h"
 
 namespace rendprael_test {

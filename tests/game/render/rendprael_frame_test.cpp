@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/entity.h"
-#include "orvix/orvix.h"
-#include "rendprael_fixtures.h"
+#include "game/world/entity.h"
+#include "orvix/core/orvix.h"
+#include "tests/game/render/rendprael_fixtures.h"
 
 namespace rendprael_test {
 namespace {

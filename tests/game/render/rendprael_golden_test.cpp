@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "game/rendprael.h"
+#include "game/render/rendprael.h"
 #include "image.h"
-#include "orvix/orvix.h"
+#include "orvix/core/orvix.h"
 #include "png.h"
 #include "tests/orvix/render_helpers.h"
 

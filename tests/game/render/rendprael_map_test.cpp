@@ -2,7 +2,7 @@
 // tile flags.
 #include <cstring>
 
-#include "rendprael_fixtures.h"
+#include "tests/game/render/rendprael_fixtures.h"
 
 namespace rendprael_test {
 namespace {

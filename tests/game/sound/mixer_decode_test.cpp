@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "game/mixer.h"
-#include "sound_fixtures.h"
+#include "game/sound/mixer.h"
 #include "tests/common/temp_dir.h"
+#include "tests/game/sound/sound_fixtures.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The mixer rendered offline, without an audio device.
-#include "game/mixer.h"
+#include "game/sound/mixer.h"
 
 #include <gtest/gtest.h>
 
-#include "sound_fixtures.h"
 #include "tests/common/temp_dir.h"
+#include "tests/game/sound/sound_fixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sound_fixtures.h"
+#include "tests/game/sound/sound_fixtures.h"
 
 #include <cstdlib>
 

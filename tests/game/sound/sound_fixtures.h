@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audiofile.h"
-#include "game/mixer.h"
+#include "game/sound/mixer.h"
 
 // PCM whose every channel of frame i holds value(i).
 Pcm16 MakePcm(int rate, int channels, int frames, const std::function<int16_t(int)>& value);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/mixer.h"
-#include "game/sound.h"
-#include "game/soundtable.h"
+#include "game/sound/mixer.h"
+#include "game/sound/sound.h"
+#include "game/sound/soundtable.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The sound module as the game uses it: loads by index, plays by index.
-#include "game/sound.h"
+#include "game/sound/sound.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "game/mixer.h"
-#include "sound_fixtures.h"
+#include "game/sound/mixer.h"
 #include "tests/common/temp_dir.h"
+#include "tests/game/sound/sound_fixtures.h"
 
 namespace {
 

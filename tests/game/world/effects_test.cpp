@@ -1,13 +1,13 @@
 // The effects: a death spark that plays once and ends, and smoke puffs with
 // their own rates and one shared flicker.
-#include "game/effects.h"
+#include "game/world/effects.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "game/rendprael.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/render/rendprael.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 using EffectsTest = hero_test::HeroTest;
 

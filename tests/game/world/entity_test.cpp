@@ -1,15 +1,15 @@
-#include "game/entity.h"
+#include "game/world/entity.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "game/entityref.h"
-#include "game/net.h"
-#include "orvix/memtrack.h"
-#include "orvix/orvix.h"
-#include "tests/game/rendprael_fixtures.h"
+#include "game/net/net.h"
+#include "game/world/entityref.h"
+#include "orvix/core/orvix.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/render/rendprael_fixtures.h"
 
 namespace {
 

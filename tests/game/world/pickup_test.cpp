@@ -1,15 +1,15 @@
 // Pickups: their kinds, life time, what each gives, and collection by either
 // hero or by the boomerang he has thrown, at most once.
-#include "game/pickup.h"
+#include "game/world/pickup.h"
 
 #include <gtest/gtest.h>
 
-#include "game/aveth.h"
-#include "game/netconnection.h"
-#include "game/projectiles.h"
-#include "game/rendprael.h"
-#include "orvix/memtrack.h"
-#include "tests/game/hero_fixtures.h"
+#include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/projectiles/projectiles.h"
+#include "game/render/rendprael.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/hero/hero_fixtures.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The push block: placement, the unbroken push that starts its one slide, the
 // slide itself, the door it opens, message 12 and its state record.
-#include "game/pushblock.h"
+#include "game/world/pushblock.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "game/entitytypes.h"
-#include "game/net.h"
-#include "game/netconnection.h"
-#include "game/netmessages.h"
-#include "game/rendprael.h"
-#include "orvix/memtrack.h"
-#include "tests/game/hero_fixtures.h"
-#include "tests/game/net_test_support.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/render/rendprael.h"
+#include "game/world/entitytypes.h"
+#include "orvix/memtrack/memtrack.h"
+#include "tests/game/hero/hero_fixtures.h"
+#include "tests/game/net/net_test_support.h"
 
 namespace {
 
