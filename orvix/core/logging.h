@@ -87,7 +87,7 @@ class ORVIX_API COrvixLogger {
   void AppendToBuffer(const char* text, size_t length);
 
   COrvixFltkDebugDialog* m_debugDialog = nullptr;  // owned
-  char m_path[255] = {};
+  char m_path[4096] = {};
   bool m_fileOpen = false;
   FILE* m_file = nullptr;    // owned
   char* m_buffer = nullptr;  // owned, zero-terminated

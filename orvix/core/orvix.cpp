@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "orvix/core/logging.h"
+#include "orvix/platform/userpaths.h"
 
 namespace Orvix {
 
@@ -28,10 +29,16 @@ bool COrvixApp::Launch(const LaunchContext* context) {
   m_context = *context;
   if (!LCReplaceDefaults(&m_context)) return false;
 
+  // Installed, the log goes to the state folder; run from the build, to the
+  // current folder as before.
+  char logPath[4096];
+  if (!GetUserFilePath(UserFolder::State, "log.txt", logPath, sizeof logPath))
+    std::snprintf(logPath, sizeof logPath, "%s", "log.txt");
   COrvixLogger& logger = CSingleton<COrvixLogger>::Instance();
-  logger.Initialize("log.txt", kLogBufferBytes);
+  logger.Initialize(logPath, kLogBufferBytes);
   logger.OpenDebugWindow(nullptr);
   logger.Log("-- Initialization --");
+  logger.Log("COrvixApp::Launch: the log is written to %s", logPath);
 
   if (!Initialize()) m_shutdownRequested = true;
 

@@ -11,6 +11,8 @@
 
 #include <new>
 
+#include "orvix/platform/userpaths.h"
+
 #if !ORVIX_ENGINE_LIBRARY
 // The program's code, as the linker lays it out.
 extern "C" char __executable_start[];
@@ -30,11 +32,22 @@ constexpr ReportFiles kReportFiles = {"memory.log", "memleaks.log"};
 
 constinit MemoryTracker g_tracker{kReportFiles};
 
+// An installed game keeps its reports with its log in the state folder; one
+// run from the build's run folder keeps them in the current folder.
+void PlaceReports() {
+  char folder[4096];
+  if (IsInstalled() && FindUserFolder(UserFolder::State, folder, sizeof folder) && MakeFolders(folder))
+    g_tracker.PlaceReportsIn(folder);
+}
+
 // Made first and destroyed last among this deliverable's static objects: it
-// cleans up the previous run's log at load and writes the leak report once
-// the static destructors have released what they own.
+// places the reports and cleans up the previous run's log at load, and writes
+// the leak report once the static destructors have released what they own.
 struct TrackerLifetime {
-  TrackerLifetime() { g_tracker.CleanupLogOnFirstRun(); }
+  TrackerLifetime() {
+    PlaceReports();
+    g_tracker.CleanupLogOnFirstRun();
+  }
   ~TrackerLifetime() { g_tracker.BeginStaticTeardown(); }
   TrackerLifetime(const TrackerLifetime&) = delete;
   TrackerLifetime& operator=(const TrackerLifetime&) = delete;

@@ -73,7 +73,8 @@ struct Owner {
   const char* function;
 };
 
-// Names of the two files a tracker writes, relative to the current folder.
+// Names of the two files a tracker writes, relative to the current folder
+// until PlaceReportsIn gives them a folder.
 struct ReportFiles {
   const char* memoryLog;
   const char* leakReport;
@@ -119,6 +120,9 @@ class MemoryTracker {
   bool WriteMemoryReport(const char* fileName, bool overwrite);
   // Deletes the memory log if the first-run clean-up is still pending.
   void CleanupLogOnFirstRun();
+  // Writes both files into folder from now on; false (names unchanged) when
+  // a path would not fit.
+  bool PlaceReportsIn(const char* folder);
 
   // One line to the memory log, printf-style.
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -146,6 +150,9 @@ class MemoryTracker {
   uint32_t WipeWord(uint32_t pattern);
 
   ReportFiles m_files;
+  // The paths PlaceReportsIn composed; m_files points at them then.
+  char m_memoryLogPath[4096] = {};
+  char m_leakReportPath[4096] = {};
   AllocUnit* m_buckets[kHashBuckets] = {};
   AllocUnit* m_reservoir = nullptr;         // chain of unused units
   AllocUnit** m_reservoirBlocks = nullptr;  // system blocks of kUnitsPerReservoirBlock units

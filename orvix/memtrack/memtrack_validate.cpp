@@ -48,6 +48,18 @@ void MemoryTracker::CleanupLogOnFirstRun() {
   m_options.cleanupLogOnFirstRun = false;
 }
 
+bool MemoryTracker::PlaceReportsIn(const char* folder) {
+  const int memoryLog =
+      std::snprintf(m_memoryLogPath, sizeof m_memoryLogPath, "%s/%s", folder, m_files.memoryLog);
+  const int leakReport =
+      std::snprintf(m_leakReportPath, sizeof m_leakReportPath, "%s/%s", folder, m_files.leakReport);
+  if (memoryLog < 0 || static_cast<size_t>(memoryLog) >= sizeof m_memoryLogPath || leakReport < 0 ||
+      static_cast<size_t>(leakReport) >= sizeof m_leakReportPath)
+    return false;
+  m_files = {m_memoryLogPath, m_leakReportPath};
+  return true;
+}
+
 void MemoryTracker::DumpUnit(const AllocUnit* unit, const char* indent) {
   char reportedAddress[32];
   char actualAddress[32];
