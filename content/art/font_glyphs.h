@@ -26,6 +26,8 @@ inline int GlyphOf(char character) {
       return 30;
     case '&':
       return 31;
+    case ':':
+      return 43;
     default:
       return kUnknownGlyph;
   }

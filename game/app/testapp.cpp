@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/net/netconnection.h"
 #include "game/sound/sound.h"
 #include "orvix/core/logging.h"
 #include "orvix/input/inputscript.h"
@@ -39,6 +40,7 @@ void CTestApp::SetPlayerName(const char* name) { CopyCut(playerName, sizeof play
 // The world is written out and released while the renderer, which holds the
 // entity list, still exists; the engine destroys the renderer afterwards.
 bool CTestApp::Shutdown() {
+  if (connection != nullptr) connection->SayGoodbye();
   if (m_worldDumpPath != nullptr && !DumpWorld(m_worldDumpPath)) {
     Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log("CTestApp::Shutdown: cannot write \"%s\"",
                                                            m_worldDumpPath);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/app/framepacer.h"
+#include "game/app/noticelist.h"
 #include "orvix/core/orvix.h"
 
 namespace Orvix {
@@ -123,6 +124,14 @@ class CTestApp : public Orvix::COrvixApp {
   // false when there is none.
   bool PickFreeTile(Vec2* result, int roomColumn, int roomRow);
 
+  // ----- what the players are told (testapp_notices.cpp)
+  // Shows a line on screen for a few seconds (NoticeList::kShowMs unless
+  // showMs says otherwise) and writes nothing to the log.
+  void Notify(uint32_t showMs, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  const NoticeList& GetNotices() const { return m_notices; }
+  // Once a frame: lets old notices go and logs the round trip once a minute.
+  void UpdateNotices();
+
   Aveth* GetLocalHero() const { return localHero; }
   Aveth* GetRemoteHero() const { return remoteHero; }
   NetConnection* GetConnection() const { return connection; }
@@ -163,11 +172,24 @@ class CTestApp : public Orvix::COrvixApp {
   Aveth* FindShownHero() const;
   void DrawHearts(const Aveth& hero);
   void DrawCounter(int x, int y, int value);
+  // testapp_notices.cpp
+  void DrawNotices();
+  void DrawLinkStatus();
   // testapp_net.cpp
   bool AcceptedFromClient(NetMessage& message);
   // Server: tells a client that has just joined of every entity spawned
   // before it came, as Spawn tells it of those spawned later.
   void SendExistingEntities();
+  // testapp_rejoin.cpp
+  // A client whose server is gone runs the world from now on.
+  void PlayOnAlone();
+  void StartRejoining();
+  void StopRejoining();
+  bool IsRejoining() const;
+  // Once a frame: the next attempt to join the lost server again, if due.
+  void UpdateRejoin();
+  // Back in after a lost connection: the server's world replaces ours.
+  void RejoinWorld();
   // testapp_netrecv.cpp: one receiver per game message
   void ReceivePlayerState(NetStream& payload);
   void ReceiveEnterRoom(NetStream& payload);
@@ -228,4 +250,8 @@ class CTestApp : public Orvix::COrvixApp {
   std::vector<Entity*> m_endedEntities;  // left the world, freed at the next safe point
   std::vector<Aveth*> m_retiredHeroes;   // remote heroes whose player left
   bool m_scrollEndedThisFrame = false;
+  NoticeList m_notices;
+  uint32_t m_lastRoundTripLogMs = 0;
+  uint32_t m_rejoinUntilMs = 0;  // 0 while not trying to join a lost server again
+  uint32_t m_nextRejoinMs = 0;
 };

@@ -24,6 +24,8 @@ void CTestApp::Frame() {
     if (connection->IsAuthenticated()) NetworkTick();
     connection->Pump();
   }
+  UpdateRejoin();
+  UpdateNotices();
   HandleInput();
   ScrollRooms();
   UpdateWorldList();

@@ -139,6 +139,7 @@ bool CTestApp::StartNetwork() {
   isServer = true;
   connection->PlayAlone();
   localHero = CreateHero("Aveth", Aveth::kServerHeroUid, Aveth::kStartTileX, Aveth::kStartTileY);
+  Notify(NoticeList::kShowMs, "Could not reach %s", serverAddress);
   Message("Failed to connect to %s", serverAddress);
   return true;
 }

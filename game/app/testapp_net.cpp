@@ -13,6 +13,9 @@
 
 namespace {
 
+// Glyphs of a peer's name in a notice, so that the notice fits one row.
+constexpr int kShownNameChars = 20;
+
 Orvix::COrvixLogger& Logger() { return Orvix::CSingleton<Orvix::COrvixLogger>::Instance(); }
 
 // Bytes a message must hold before its receiver reads anything: a short
@@ -80,10 +83,14 @@ void CTestApp::netAuthenticated(const char* peerName) {
   const char* name = peerName != nullptr ? peerName : "";
   PrintableText(reinterpret_cast<const uint8_t*>(name), static_cast<uint32_t>(std::strlen(name)), remoteName,
                 sizeof remoteName);
-  if (isServer)
+  if (isServer) {
     Logger().Log("%s joined", remoteName);
-  else
+    Notify(NoticeList::kShowMs, "%.*s joined", kShownNameChars, remoteName);
+  } else {
     Logger().Log("joined %s", remoteName);
+    Notify(NoticeList::kShowMs, "Joined %.*s", kShownNameChars, remoteName);
+    if (IsRejoining()) RejoinWorld();
+  }
   if (isServer) SendExistingEntities();
   if (remoteHero != nullptr) {
     remoteHero->SetState(Aveth::STATE_PLAYING);
@@ -111,9 +118,38 @@ void CTestApp::SendExistingEntities() {
   }
 }
 
+// Server: the player who was here left or was lost; the server goes on
+// and takes the next one. Client: the world is ours from now on, and after
+// a lost connection we try to get back in.
 void CTestApp::netConnectionDropped() {
-  if (!ShutdownRequested()) Logger().Log("Connection Dropped");
+  const bool hadPeer = remoteHero != nullptr;
   RetireRemoteHero();
+  if (ShutdownRequested()) return;
+  Logger().Log("Connection Dropped");
+  const bool leftOnPurpose = connection != nullptr && connection->PeerLeftOnPurpose();
+  if (isServer) {
+    if (!hadPeer) return;
+    if (leftOnPurpose)
+      Notify(NoticeList::kShowMs, "%.*s left", kShownNameChars, remoteName);
+    else
+      Notify(NoticeList::kShowMs, "Connection lost");
+    return;
+  }
+  const bool rejoining = IsRejoining();
+  PlayOnAlone();
+  if (connection != nullptr && connection->RefusedAsFull()) {
+    if (rejoining) return;  // the server has not yet noticed that we went
+    Notify(NoticeList::kShowMs, "The game is full");
+    Message("The game is full");
+  } else if (leftOnPurpose) {
+    StopRejoining();
+    Notify(NoticeList::kShowMs, "The host left");
+  } else if (hadPeer) {
+    Notify(NoticeList::kShowMs, "Connection lost");
+    StartRejoining();
+  } else if (!rejoining) {
+    Notify(NoticeList::kShowMs, "Could not reach %s", serverAddress);
+  }
 }
 
 // The server runs the world: a client may only speak for its own hero, so

@@ -39,10 +39,11 @@ int ItemTile(const Aveth& hero) {
 
 }  // namespace
 
-// The HUD shows this program's own hero, as it stands in the world list.
+// The HUD shows this program's own hero, as it stands in the world list. A
+// client that plays on alone keeps its hero and uid.
 Aveth* CTestApp::FindShownHero() const {
-  if (renderer == nullptr) return nullptr;
-  const uint32_t ownUid = isServer ? Aveth::kServerHeroUid : Aveth::kClientHeroUid;
+  if (renderer == nullptr || localHero == nullptr) return nullptr;
+  const uint32_t ownUid = localHero->GetUID();
   for (unsigned i = 0; i < renderer->GetEntityCount(); ++i) {
     Entity* entity = renderer->GetEntity(i);
     if (entity != nullptr && entity->isPlayer && entity->GetUID() == ownUid)
@@ -52,6 +53,7 @@ Aveth* CTestApp::FindShownHero() const {
 }
 
 void CTestApp::DrawOverlay() {
+  DrawNotices();
   Aveth* hero = FindShownHero();
   if (hero == nullptr) return;
   if (const Sword* sword = hero->GetSword(hero->swordIndex))

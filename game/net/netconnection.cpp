@@ -15,6 +15,7 @@
 #include "game/net/socketposix.h"
 #include "orvix/core/logging.h"
 #include "orvix/memtrack/memtrack.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 
@@ -92,6 +93,10 @@ bool NetConnection::Connect(const char* address, bool blocking, uint16_t port) {
   return true;
 }
 
+void NetConnection::SetConnectTimeout(int milliseconds) {
+  if (auto* posix = dynamic_cast<SocketSysPosix*>(m_socketSystem)) posix->SetConnectTimeout(milliseconds);
+}
+
 uint16_t NetConnection::ListeningPort() const {
   NetAddress local;
   if (m_listener == nullptr || !m_listener->GetLocalAddress(local)) return 0;
@@ -102,6 +107,9 @@ void NetConnection::AttachPeer(ITCPClientSocket* peer) {
   m_peer = peer;
   m_authenticated = false;
   m_handshakeStarted = false;
+  m_peerLeftOnPurpose = false;
+  m_refusedAsFull = false;
+  m_attachedMs = m_lastHeardMs = m_lastPingMs = Orvix::GetTickCount();
 }
 
 void NetConnection::Disconnect() {
@@ -113,6 +121,8 @@ void NetConnection::Disconnect() {
   m_receiveQueue.Release();
   m_authenticated = false;
   m_handshakeStarted = false;
+  m_peerFeatures = 0;
+  m_roundTripMs = -1;
 }
 
 void NetConnection::StopListening() {
@@ -190,6 +200,7 @@ int NetConnection::ReceiveMessage() {
       return -1;
     }
     if (received == 0) return 0;
+    m_lastHeardMs = Orvix::GetTickCount();
     m_receiveQueue.Commit(static_cast<uint32_t>(received));
     // A short read emptied the socket; asking again this pump would only hear
     // that it would block.
@@ -221,6 +232,7 @@ int NetConnection::TakeBufferedMessage() {
 }
 
 void NetConnection::Deliver() {
-  if (m_callbacks.onData != nullptr) m_callbacks.onData(m_callbacks.context, &m_inbound);
+  if (!HandleLinkMessage() && m_callbacks.onData != nullptr)
+    m_callbacks.onData(m_callbacks.context, &m_inbound);
   m_inbound.stream.Reset();
 }

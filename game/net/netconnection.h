@@ -11,6 +11,7 @@
 
 #include "game/net/net.h"
 #include "game/net/netbytequeue.h"
+#include "game/net/peerfeatures.h"
 
 class ISocketSys;
 class ITCPClientSocket;
@@ -55,8 +56,20 @@ class NetConnection {
   static constexpr uint32_t kCredentials = 156;
   static constexpr uint32_t kRejected = 157;
   static constexpr uint32_t kAccepted = 158;
+  // Server to a client that comes while another plays, instead of the hello;
+  // no payload, and the server closes. A client that knows only 155 to 158
+  // ignores it and sees the connection close.
+  static constexpr uint32_t kGameFull = 159;
   static constexpr uint32_t kPasswordBytes = 32;
   static constexpr uint32_t kNameBytes = 64;
+
+  // A peer that has not finished the handshake this long after the connection
+  // was made, or from which nothing arrived for this long after it, is
+  // dropped: both sides send something every network tick.
+  static constexpr uint32_t kHandshakeTimeoutMs = 10000;
+  static constexpr uint32_t kSilenceTimeoutMs = 10000;
+  // How often the round trip is measured, with a peer that answers pings.
+  static constexpr uint32_t kPingIntervalMs = 1000;
 
   // Keeps at most 32 characters of the password and 64 of the name ("anonymous"
   // when there is none).
@@ -76,6 +89,8 @@ class NetConnection {
   // Becomes the server: listens for one client at a time. Port 0 lets the
   // system choose (ListeningPort tells which).
   bool Listen(bool blocking, uint16_t port = kGamePort);
+  // How long a Connect may wait for the server's answer (3 s at first).
+  void SetConnectTimeout(int milliseconds);
   // Becomes the client. The connect waits a few seconds at most.
   bool Connect(const char* address, bool blocking, uint16_t port = kGamePort);
 
@@ -92,6 +107,26 @@ class NetConnection {
   bool IsServer() const { return m_isServer; }
   bool IsListening() const { return m_listener != nullptr; }
   uint16_t ListeningPort() const;
+  // True when the peer announced every bit of `feature` (peerfeatures.h).
+  bool PeerHas(uint32_t feature) const { return feature != 0 && (m_peerFeatures & feature) == feature; }
+  uint32_t PeerFeatures() const { return m_peerFeatures; }
+  // The bits announced after each handshake: kOwnFeatures unless a test
+  // plays a peer that understands less.
+  void SetOwnFeatures(uint32_t features) { m_ownFeatures = features; }
+  // Milliseconds since anything last arrived from the peer (or since the
+  // connection was made); 0 without a peer.
+  uint32_t SilenceMs() const;
+  // The last measured round trip in milliseconds; -1 until one is measured.
+  int32_t RoundTripMs() const { return m_roundTripMs; }
+  // True when the server said the game is full instead of the hello; kept
+  // after the drop, until the next connection is made.
+  bool RefusedAsFull() const { return m_refusedAsFull; }
+  // Tells a peer that understands it that this side ends its game on purpose
+  // (not a lost connection), then closes the connection.
+  void SayGoodbye();
+  // True when the peer said goodbye before its connection ended; kept after
+  // the drop, until the next connection is made.
+  bool PeerLeftOnPurpose() const { return m_peerLeftOnPurpose; }
   // Framed bytes waiting for the socket to take them.
   uint32_t QueuedBytes() const { return m_sendQueue.Size(); }
 
@@ -121,9 +156,20 @@ class NetConnection {
   bool PumpServer();
   bool PumpClient();
   void SendHello();
+  // Tells a client that comes while another is here that the game is full.
+  void TurnAwayNewcomer();
   bool CheckCredentials();
   void SendCredentials();
   void AcceptServerName();
+
+  // netconnectionhealth.cpp
+  void AnnounceFeatures();
+  // True when m_inbound is one of the messages the connection handles itself
+  // (features, ping, pong), which it then has.
+  bool HandleLinkMessage();
+  // Drops a peer that is silent or slow to finish the handshake, and sends
+  // the pings; false when the connection was dropped.
+  bool KeepHealthy();
 
   NetCallbacks m_callbacks;
   ISocketSys* m_socketSystem = nullptr;    // owned, started by SetCallbacks
@@ -141,4 +187,12 @@ class NetConnection {
   // from ending, and the rest waits in the socket for the next pump.
   static constexpr int kMaxReceivesPerPump = 64;
   int m_receiveBudget = 0;
+  uint32_t m_ownFeatures = kOwnFeatures;
+  uint32_t m_peerFeatures = 0;  // what the peer announced; 0 until it does
+  uint32_t m_attachedMs = 0;    // Orvix::GetTickCount when the peer came
+  uint32_t m_lastHeardMs = 0;   // and when anything last arrived from it
+  uint32_t m_lastPingMs = 0;
+  int32_t m_roundTripMs = -1;
+  bool m_peerLeftOnPurpose = false;
+  bool m_refusedAsFull = false;
 };

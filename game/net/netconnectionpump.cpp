@@ -5,17 +5,27 @@
 //   156 client -> server  password (32 bytes), user name (64 bytes)
 //   157 server -> client  wrong password, no payload; the server closes
 //   158 server -> client  accepted: the server's user name (64 bytes)
+//   159 server -> client  instead of 155, to a client that comes while
+//                         another is here: the game is full; the server closes
 // No game message is delivered on either side before it completes; the server
 // ignores any that a client sends early.
 #include <cstring>
 
 #include "game/net/netconnection.h"
 #include "game/net/socket.h"
+#include "orvix/core/logging.h"
 #include "orvix/platform/platform.h"
+
+namespace {
+
+Orvix::COrvixLogger& Logger() { return Orvix::CSingleton<Orvix::COrvixLogger>::Instance(); }
+
+}  // namespace
 
 bool NetConnection::Pump() {
   m_receiveBudget = kMaxReceivesPerPump;
-  return m_isServer ? PumpServer() : PumpClient();
+  if (!(m_isServer ? PumpServer() : PumpClient())) return false;
+  return KeepHealthy();
 }
 
 bool NetConnection::PumpServer() {
@@ -28,6 +38,7 @@ bool NetConnection::PumpServer() {
     SendHello();
     return m_peer != nullptr;
   }
+  TurnAwayNewcomer();
   if (!FlushSendQueue()) return false;
   for (;;) {
     const int received = ReceiveMessage();
@@ -53,6 +64,11 @@ bool NetConnection::PumpClient() {
       Deliver();
     } else if (!m_handshakeStarted) {
       if (m_inbound.type == kHello) SendCredentials();
+      if (m_inbound.type == kGameFull) {
+        m_refusedAsFull = true;
+        Drop();
+        return false;
+      }
     } else if (m_inbound.type == kAccepted) {
       AcceptServerName();
     } else if (m_inbound.type == kRejected) {
@@ -62,6 +78,18 @@ bool NetConnection::PumpClient() {
     }
     if (m_peer == nullptr) return false;
   }
+}
+
+// At most one a frame, like the accept of the one who plays. The frame is
+// eight bytes on a fresh socket, so one send takes it whole or not at all.
+void NetConnection::TurnAwayNewcomer() {
+  if (m_listener == nullptr) return;
+  ITCPClientSocket* newcomer = m_listener->Accept();
+  if (newcomer == nullptr) return;
+  const uint8_t full[8] = {static_cast<uint8_t>(kGameFull)};
+  newcomer->Send(full, sizeof full);
+  m_socketSystem->CloseTCPClient(newcomer);
+  Logger().Log("NetConnection: another player came while one plays; told it the game is full");
 }
 
 void NetConnection::SendHello() {
@@ -85,6 +113,8 @@ bool NetConnection::CheckCredentials() {
   QueueFrame(kAccepted, m_userName, kNameBytes);
   if (!FlushSendQueue()) return false;
   m_authenticated = true;
+  AnnounceFeatures();
+  if (m_peer == nullptr) return false;
   if (m_callbacks.onAuthenticated != nullptr) m_callbacks.onAuthenticated(m_callbacks.context, name);
   return true;
 }
@@ -102,5 +132,7 @@ void NetConnection::AcceptServerName() {
   char name[kNameBytes + 1] = {};
   m_inbound.stream.Read(name, kNameBytes);
   m_authenticated = true;
+  AnnounceFeatures();
+  if (m_peer == nullptr) return;
   if (m_callbacks.onAuthenticated != nullptr) m_callbacks.onAuthenticated(m_callbacks.context, name);
 }

@@ -19,6 +19,14 @@ enum GameMessage : uint32_t {
   MSG_PICKUP = 11,       // pickup kind, x, y, life
   MSG_PUSH = 12,         // uid of a push block, direction of its slide
   MSG_USE_ITEM = 13,     // the hero's position
+  // Types a peer that knows only 0 to 13 ignores. MSG_PEER_FEATURES goes to
+  // every peer once, right after the handshake; the others only to a peer
+  // that has announced the feature bit for them (game/net/peerfeatures.h).
+  // NetConnection handles these itself; the application never sees them.
+  MSG_PEER_FEATURES = 14,  // u32 feature bits the sender understands
+  MSG_PING = 15,           // u32 the sender's clock in ms, to be echoed
+  MSG_PONG = 16,           // the u32 of a MSG_PING, echoed at once
+  MSG_GOODBYE = 17,        // no payload: the sender ends its game on purpose
 };
 
 // The fixed part of MSG_PLAYER_STATE: x f32, y f32, direction i32, health f32.

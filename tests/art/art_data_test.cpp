@@ -100,7 +100,7 @@ bool IsTwentyFourBit(const std::string& path) {
 
 TEST(GameBitmaps, EveryBitmapIsWrittenInItsSize) {
   const BitmapSize bitmaps[] = {
-      {"tevhud32.bmp", 512, 128},      {"tevfooter32.bmp", 512, 32},    {"tevtext32.bmp", 43 * 16, 16},
+      {"tevhud32.bmp", 512, 128},      {"tevfooter32.bmp", 512, 32},    {"tevtext32.bmp", 44 * 16, 16},
       {"netsetup_server.bmp", 32, 32}, {"netsetup_client.bmp", 32, 32}, {"prael_icon.bmp", 32, 32},
       {"gfx/maptiles.bmp", 512, 512},  {"gfx/hudtiles.bmp", 256, 256},
   };
@@ -133,7 +133,7 @@ int InkedPixels(const ImageKit::Image& sheet, int cell, int size) {
 TEST(GameBitmaps, EveryGlyphHasInkOnATransparentGround) {
   ImageKit::Image font;
   ASSERT_TRUE(ImageKit::ReadBmp("tevtext32.bmp", &font));
-  for (int glyph = 0; glyph < 43; ++glyph) {
+  for (int glyph = 0; glyph < 44; ++glyph) {
     const int inked = InkedPixels(font, glyph, 16);
     EXPECT_GT(inked, 8) << "glyph " << glyph;
     EXPECT_LT(inked, 16 * 16) << "glyph " << glyph;

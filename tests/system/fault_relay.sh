@@ -1,7 +1,8 @@
 # A bad network between client and server: clients join one after another
 # through fault_relay, which re-cuts, delays and stalls the stream and kills
 # each link after a few seconds. The server must survive every cut and see
-# each client come and go, each client must report its drop and end cleanly,
+# each client come and go (a client whose link was cut joins again while its
+# script lasts), each client must report its drop and end cleanly,
 # no message may arrive damaged while a link is up, and at the end a client
 # joins directly and plays. Every leak report must be clean.
 source "$(dirname "$0")/lib.sh"
@@ -43,10 +44,13 @@ for ((i = 1; i <= clients; ++i)); do
 done
 
 cuts=$(grep -c "ends (cut)" "$server_dir/relay.txt" || true)
-[[ $cuts -eq $clients ]] || fail "the relay cut $cuts of $clients links: $(cat "$server_dir/relay.txt")"
+[[ $cuts -ge $clients ]] || fail "the relay cut $cuts links for $clients clients: $(cat "$server_dir/relay.txt")"
 grep -q "stalling" "$server_dir/relay.txt" || fail "the relay never stalled the stream"
+joins=$(grep -c "Guest[0-9]* joined" "$server_dir/log.txt" || true)
 drops=$(grep -c "Connection Dropped" "$server_dir/log.txt" || true)
-[[ $drops -eq $clients ]] || fail "the server saw $drops drops of $clients cut links"
+# Every join ends in a drop; a link cut during the handshake is a drop without a join.
+[[ $drops -ge $joins && $drops -le $cuts ]] ||
+  fail "the server saw $drops drops of $joins joins and $cuts cut links through the relay"
 for ((i = 1; i <= clients; ++i)); do
   grep -q "Guest$i joined" "$server_dir/log.txt" || fail "Guest$i never joined through the relay"
 done

@@ -10,85 +10,11 @@
 #include "game/net/netconnection.h"
 #include "game/net/socketposix.h"
 #include "tests/game/net/net_test_support.h"
+#include "tests/game/net/raw_peer.h"
 
 namespace {
 
 const char* const kPassword = NetConnection::kAccessPassword;
-
-std::vector<uint8_t> Frame(uint32_t type, int32_t length, const std::vector<uint8_t>& payload = {}) {
-  std::vector<uint8_t> frame(8);
-  std::memcpy(frame.data(), &type, 4);
-  std::memcpy(frame.data() + 4, &length, 4);
-  frame.insert(frame.end(), payload.begin(), payload.end());
-  return frame;
-}
-
-std::vector<uint8_t> Padded(const char* text, size_t width) {
-  std::vector<uint8_t> bytes(width, 0);
-  std::memcpy(bytes.data(), text, std::min(width, std::strlen(text)));
-  return bytes;
-}
-
-std::vector<uint8_t> Credentials(const char* password, const char* name) {
-  std::vector<uint8_t> payload = Padded(password, 32);
-  const std::vector<uint8_t> padded = Padded(name, 64);
-  payload.insert(payload.end(), padded.begin(), padded.end());
-  return payload;
-}
-
-// A peer speaking the wire format by hand through plain sockets.
-class RawPeer {
- public:
-  ~RawPeer() {
-    if (m_socket != nullptr) m_sys.CloseTCPClient(m_socket);
-  }
-
-  bool Connect(uint16_t port) {
-    m_socket = m_sys.ConnectTCPByName("127.0.0.1", port, true, false, nullptr);
-    return m_socket != nullptr;
-  }
-
-  void Send(const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const int sent = m_socket->Send(bytes.data() + done, static_cast<int>(bytes.size() - done));
-      ASSERT_GE(sent, 0);
-      done += static_cast<size_t>(sent);
-    }
-  }
-
-  // Exactly count bytes, pumping the connection meanwhile; empty on timeout or close.
-  std::vector<uint8_t> Read(size_t count, NetConnection& pumped) {
-    std::vector<uint8_t> bytes(count);
-    size_t done = 0;
-    const bool complete = PumpUntil({&pumped}, [&] {
-      if (done == count) return true;
-      const int received = m_socket->Receive(bytes.data() + done, static_cast<int>(count - done));
-      if (received < 0) count = 0;
-      if (received > 0) done += static_cast<size_t>(received);
-      return done == count;
-    });
-    return complete && count > 0 ? bytes : std::vector<uint8_t>{};
-  }
-
-  // True once the other side has closed the connection.
-  bool SeesClose(NetConnection& pumped) {
-    char byte;
-    return PumpUntil({&pumped}, [&] { return m_socket->Receive(&byte, 1) < 0; });
-  }
-
-  // The whole handshake as a client; true when accepted.
-  bool Authenticate(const char* name, NetConnection& server) {
-    if (Read(8, server) != Frame(NetConnection::kHello, 0)) return false;
-    Send(Frame(NetConnection::kCredentials, 96, Credentials(kPassword, name)));
-    const std::vector<uint8_t> accepted = Read(8 + 64, server);
-    return !accepted.empty() && accepted[0] == NetConnection::kAccepted;
-  }
-
- private:
-  SocketSysPosix m_sys;
-  ITCPClientSocket* m_socket = nullptr;
-};
 
 class NetConnectionTest : public testing::Test {
  protected:
@@ -252,20 +178,32 @@ TEST_F(NetConnectionTest, PayloadAboveTheLimitIsRefusedAndTheConnectionGoesOn) {
   EXPECT_EQ(serverLog.drops, 0);
 }
 
-TEST_F(NetConnectionTest, SecondClientWaitsInTheBacklogUntilTheFirstLeaves) {
+// A third player is told, not left waiting; one that knows only the basic
+// handshake sees an unknown type and the close. The slot stays with the one
+// who plays, and is free again once that one leaves.
+TEST_F(NetConnectionTest, ASecondClientIsToldTheGameIsFullAndComesInOnceTheFirstLeft) {
   ASSERT_TRUE(Authenticate(client, clientLog));
   NetConnection second(kPassword, "Cato");
   PeerRecorder secondLog(second);
-  ASSERT_TRUE(ConnectClient(second)) << "the backlog takes the connection";
-  PumpFor({&server, &client, &second}, 200);
+  ASSERT_TRUE(ConnectClient(second));
+  ASSERT_TRUE(PumpUntil({&server, &client, &second}, [&] { return !second.IsConnected(); }));
+  EXPECT_TRUE(second.RefusedAsFull());
+  EXPECT_EQ(secondLog.drops, 1);
   EXPECT_TRUE(secondLog.names.empty());
-  EXPECT_FALSE(second.IsAuthenticated());
+  RawPeer old;
+  ASSERT_TRUE(old.Connect(port));
+  EXPECT_EQ(old.Read(8, server), Frame(NetConnection::kGameFull, 0));
+  EXPECT_TRUE(old.SeesClose(server));
+  EXPECT_TRUE(client.IsAuthenticated());
+  EXPECT_EQ(serverLog.drops, 0);
 
   client.Disconnect();
+  ASSERT_TRUE(PumpUntil({&server}, [&] { return serverLog.drops == 1; }));
+  ASSERT_TRUE(ConnectClient(second));
   ASSERT_TRUE(PumpUntil({&server, &second}, [&] { return second.IsAuthenticated(); }));
+  EXPECT_FALSE(second.RefusedAsFull());
   EXPECT_EQ(serverLog.names, (std::vector<std::string>{"Bren", "Cato"}));
   EXPECT_EQ(secondLog.names, std::vector<std::string>{"Ayla"});
-  EXPECT_EQ(serverLog.drops, 1);
 }
 
 TEST_F(NetConnectionTest, PeerThatClosesIsReportedDroppedOnce) {

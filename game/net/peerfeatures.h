@@ -1,0 +1,22 @@
+// Feature bits: what a build understands beyond the game messages 0 to 13.
+//
+// Right after the handshake each side sends MSG_PEER_FEATURES with the bits
+// of what it understands; a peer that knows only messages 0 to 13 ignores it
+// and never sends one, so it counts as understanding nothing. A side sends
+// something new (a new message type, or new fields after the old ones) only
+// once the other side has announced the bit for it: check
+// NetConnection::PeerHas(kFeatureX) before every such send.
+//
+// To add a feature: give it the next free bit below, add it to kOwnFeatures,
+// and guard its sends with PeerHas.
+#pragma once
+
+#include <cstdint>
+
+enum PeerFeature : uint32_t {
+  kFeatureRoundTrip = 1u << 0,  // answers MSG_PING with MSG_PONG
+  kFeatureGoodbye = 1u << 1,    // takes MSG_GOODBYE: the peer left on purpose
+};
+
+// Everything this build understands.
+constexpr uint32_t kOwnFeatures = kFeatureRoundTrip | kFeatureGoodbye;
