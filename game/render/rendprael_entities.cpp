@@ -41,10 +41,12 @@ void PraelRenderer::SetEntityDropHandler(EntityDropHandler handler, void* contex
 
 void PraelRenderer::TickEntities() {
   const float seconds = Orvix::g_orvix != nullptr ? Orvix::g_orvix->GetTimeKey() : 0.0f;
-  // Walked by index, not by node: a Tick may add entities (a sword, a
-  // projectile, a pickup) and the new ones are ticked in the same pass.
-  for (unsigned i = 0; i < m_entities.Count(); ++i) {
-    Entity* entity = m_entities.At(i);
+  // A Tick may append entities (a sword, a projectile, a pickup) at the tail,
+  // where this walk still reaches them in the same pass; nothing leaves the
+  // list during the pass (ended entities go below), so the next node stays
+  // valid. One walk by node: by index every step would walk from the head.
+  for (Orvix::PtrListNode* node = m_entities.Head(); node != nullptr; node = node->next) {
+    Entity* entity = EntityList::ValueOf(node);
     if (entity->state == 0) continue;
     entity->Tick(seconds);
     bool inHeroRoom = false;

@@ -25,6 +25,7 @@ PtrListNode* PtrList::Prepend(void* value) {
   }
   m_head = node;
   ++m_count;
+  ForgetCursor();
   return node;
 }
 
@@ -48,6 +49,7 @@ void PtrList::Remove(PtrListNode* node) {
     m_tail = node->prev;
   }
   --m_count;
+  ForgetCursor();
   OX_DELETE node;
 }
 
@@ -71,12 +73,32 @@ void PtrList::Clear() {
   m_head = nullptr;
   m_tail = nullptr;
   m_count = 0;
+  ForgetCursor();
 }
 
 void* PtrList::At(unsigned index) const {
   if (index >= m_count) return nullptr;
+  // Start from whichever known node is nearest: the head, the cursor or the
+  // tail.
   PtrListNode* node = m_head;
-  for (unsigned i = 0; i < index; ++i) node = node->next;
+  unsigned at = 0;
+  unsigned distance = index;
+  if (m_cursor != nullptr) {
+    const unsigned fromCursor = index > m_cursorIndex ? index - m_cursorIndex : m_cursorIndex - index;
+    if (fromCursor < distance) {
+      node = m_cursor;
+      at = m_cursorIndex;
+      distance = fromCursor;
+    }
+  }
+  if (m_count - 1 - index < distance) {
+    node = m_tail;
+    at = m_count - 1;
+  }
+  for (; at < index; ++at) node = node->next;
+  for (; at > index; --at) node = node->prev;
+  m_cursor = node;
+  m_cursorIndex = index;
   return node->value;
 }
 

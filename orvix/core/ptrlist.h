@@ -42,14 +42,22 @@ class ORVIX_API PtrList {
   unsigned Count() const { return m_count; }
   bool IsEmpty() const { return m_count == 0; }
 
-  // The value at position `index` counted from the head (a walk), null past
-  // the end.
+  // The value at position `index` counted from the head, null past the end.
+  // The list remembers the last node it reached, so a walk by index
+  // (At(0), At(1), ...) costs one step per call, not a walk from the head:
+  // the game's per-frame passes over the entity list stay linear.
   void* At(unsigned index) const;
 
  private:
+  void ForgetCursor() { m_cursor = nullptr; }
+
   PtrListNode* m_head = nullptr;
   PtrListNode* m_tail = nullptr;
   unsigned m_count = 0;
+  // The node of the last At() and its index; null when a change may have
+  // moved indices (appending at the tail moves none).
+  mutable PtrListNode* m_cursor = nullptr;
+  mutable unsigned m_cursorIndex = 0;
 };
 
 // A typed face of the list for callers that keep one kind of value in it.

@@ -64,7 +64,9 @@ struct Options {
 };
 
 // Records the owner of the next allocation or release. The tracker resets it
-// to "??" after each one.
+// to "??" after each one. A block keeps pointers to `file` and `function`, not
+// copies: they must live as long as the block (the macros below pass the
+// __FILE__ and __func__ literals of the calling code).
 void SetOwner(const char* file, int line, const char* function);
 inline void Nothing() {}
 

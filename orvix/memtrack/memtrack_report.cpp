@@ -101,7 +101,7 @@ void MemoryTracker::WriteAllocationTable(std::FILE* file, bool withLibraryBlocks
     for (const AllocUnit* unit = head; unit != nullptr; unit = unit->next) {
       if (unit->madeByLibrary && !withLibraryBlocks) continue;
       char owner[160];
-      FormatOwner(unit->sourceFile, unit->sourceLine, unit->sourceFunction, owner, sizeof owner);
+      FormatOwner(unit->SourceFileName(), unit->sourceLine, unit->sourceFunction, owner, sizeof owner);
       std::fprintf(
           file, "%06d 0x%08" PRIXPTR " 0x%08X 0x%08" PRIXPTR " 0x%08X 0x%08X %-8s    %c       %c    %s\r\n",
           unit->allocationNumber, reinterpret_cast<uintptr_t>(unit->reportedAddress), unit->reportedSize,

@@ -42,30 +42,39 @@ bool ReleaseMatches(AllocationType allocated, AllocationType released) {
   }
 }
 
-void CopyOwnerText(char (&out)[kOwnerTextSize], const char* text) {
-  if (text == nullptr || text[0] == '\0') text = "??";
-  const std::size_t length = strnlen(text, kOwnerTextSize - 1);
-  std::memcpy(out, text, length);
-  out[length] = '\0';
-}
+const char* OwnerText(const char* text) { return text == nullptr || text[0] == '\0' ? "??" : text; }
 
 void FillOwner(AllocUnit* unit, Owner owner) {
-  CopyOwnerText(unit->sourceFile, owner.file != nullptr ? StripDirectory(owner.file) : nullptr);
-  CopyOwnerText(unit->sourceFunction, owner.function);
+  unit->sourceFile = OwnerText(owner.file);
+  unit->sourceFunction = OwnerText(owner.function);
   unit->sourceLine = owner.line;
 }
 
-// Every fresh and every released block is filled, so the fill goes in
-// 64-byte pieces rather than word by word.
+// Every fresh and every released block is filled, and the guards are written
+// for every block: whole 64-byte pieces for the bulk, 64-bit stores below
+// that, and only fixed-size copies, which the compiler turns into plain
+// stores rather than calls.
 void WriteWords(unsigned char* to, std::size_t bytes, uint32_t word) {
-  unsigned char piece[64];
-  for (std::size_t i = 0; i < sizeof piece; i += 4) std::memcpy(piece + i, &word, 4);
+  const uint64_t pair = (static_cast<uint64_t>(word) << 32) | word;
   std::size_t i = 0;
-  for (; i + sizeof piece <= bytes; i += sizeof piece) std::memcpy(to + i, piece, sizeof piece);
-  std::memcpy(to + i, piece, bytes - i);  // the tail, which starts on a word boundary of the pattern
+  if (bytes >= 64) {
+    uint64_t piece[8];
+    for (uint64_t& part : piece) part = pair;
+    for (; i + sizeof piece <= bytes; i += sizeof piece) std::memcpy(to + i, piece, sizeof piece);
+  }
+  for (; i + 8 <= bytes; i += 8) std::memcpy(to + i, &pair, 8);
+  // The tail starts on a word boundary of the pattern, so its bytes are the
+  // pattern's low bytes first.
+  if (i + 4 <= bytes) {
+    std::memcpy(to + i, &word, 4);
+    i += 4;
+  }
+  for (uint32_t rest = word; i < bytes; ++i, rest >>= 8) to[i] = static_cast<unsigned char>(rest);
 }
 
 }  // namespace
+
+const char* AllocUnit::SourceFileName() const { return OwnerText(StripDirectory(sourceFile)); }
 
 void MemoryTracker::SetOwner(const char* file, int line, const char* function) {
   m_owner = {file, line, function};
@@ -107,6 +116,7 @@ void* MemoryTracker::Allocate(Owner owner, AllocationType type, std::size_t size
     m_stats.peakAllocUnitCount = m_stats.totalAllocUnitCount;
 
   Wipe(unit, kUnusedPattern, 0);
+  WriteGuards(unit);
   if (type == ALLOC_CALLOC) std::memset(unit->reportedAddress, 0, unit->reportedSize);
 
   if (m_options.alwaysValidateAll) CheckAllGuards();
@@ -141,6 +151,8 @@ void MemoryTracker::Release(Owner owner, AllocationType type, void* address) {
   }
   if (unit->breakOnDealloc) BreakIntoDebugger();
 
+  // The guards go back to the system allocator with the block: only the
+  // caller's bytes are filled.
   Wipe(unit, kReleasedPattern, 0);
   std::free(unit->actualAddress);
   Remove(unit);
@@ -208,6 +220,7 @@ void* MemoryTracker::Reallocate(Owner owner, void* address, std::size_t size) {
   m_stats.accumulatedActualMemory -= std::min(oldActualSize, unit->actualSize);
 
   Wipe(unit, kUnusedPattern, oldReportedSize);
+  WriteGuards(unit);
   CheckGuards(unit);
   if (m_options.alwaysLogAll) {
     char addressText[32];
@@ -271,11 +284,13 @@ AllocUnit* MemoryTracker::TakeUnit() {
   }
   AllocUnit* unit = m_reservoir;
   m_reservoir = unit->next;
-  std::memset(unit, 0, sizeof *unit);
+  // Allocate and Reallocate set every other field.
+  unit->breakOnDealloc = false;
+  unit->breakOnRealloc = false;
   return unit;
 }
 
-// The unit is zeroed when it is taken again.
+// The unit's fields are set again when it is taken.
 void MemoryTracker::ReturnUnit(AllocUnit* unit) {
   unit->next = m_reservoir;
   m_reservoir = unit;
@@ -342,8 +357,12 @@ void MemoryTracker::Wipe(AllocUnit* unit, uint32_t pattern, uint32_t fromOffset)
   if (m_options.alwaysWipeAll && fromOffset < unit->reportedSize) {
     WriteWords(reported + fromOffset, unit->reportedSize - fromOffset, WipeWord(pattern));
   }
+}
+
+void MemoryTracker::WriteGuards(AllocUnit* unit) {
   WriteWords(static_cast<unsigned char*>(unit->actualAddress), kGuardBytes, kPrefixPattern);
-  WriteWords(reported + unit->reportedSize, kGuardBytes, kPostfixPattern);
+  WriteWords(static_cast<unsigned char*>(unit->reportedAddress) + unit->reportedSize, kGuardBytes,
+             kPostfixPattern);
 }
 
 void MemoryTracker::BeginStaticTeardown() {

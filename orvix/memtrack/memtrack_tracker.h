@@ -48,15 +48,17 @@ constexpr uint32_t kReleasedPattern = 0xDEADBEEF;
 constexpr uint32_t kGuardBytes = 16;  // on each side of a block
 constexpr unsigned kHashBuckets = 4096;
 constexpr unsigned kUnitsPerReservoirBlock = 256;
-constexpr std::size_t kOwnerTextSize = 40;
 
 struct AllocUnit {
-  uint32_t actualSize;                  // reportedSize + 2 * kGuardBytes
-  uint32_t reportedSize;                // what the caller asked for
-  void* actualAddress;                  // from the system allocator
-  void* reportedAddress;                // actualAddress + kGuardBytes, handed to the caller
-  char sourceFile[kOwnerTextSize];      // without its directory; "??" when unknown
-  char sourceFunction[kOwnerTextSize];  // "??" when unknown
+  uint32_t actualSize;    // reportedSize + 2 * kGuardBytes
+  uint32_t reportedSize;  // what the caller asked for
+  void* actualAddress;    // from the system allocator
+  void* reportedAddress;  // actualAddress + kGuardBytes, handed to the caller
+  // The owner's texts are the __FILE__ and __func__ literals of this
+  // deliverable's own code (or "??"), which live as long as the tracker, so
+  // the unit points at them instead of copying them on every allocation.
+  const char* sourceFile;      // as tagged, with its directory; "??" when unknown
+  const char* sourceFunction;  // "??" when unknown
   int32_t sourceLine;
   AllocationType allocationType;
   bool breakOnDealloc;
@@ -65,6 +67,10 @@ struct AllocUnit {
   int32_t allocationNumber;  // the request that created or last reallocated it
   AllocUnit* next;           // chain within a hash bucket
   AllocUnit* prev;
+
+  // The owner's file as every report shows it: without its directory. Taken
+  // off when a report is written, not on each allocation.
+  const char* SourceFileName() const;
 };
 
 struct Owner {
@@ -138,7 +144,9 @@ class MemoryTracker {
   void Insert(AllocUnit* unit);
   void Remove(AllocUnit* unit);
   void AddToTotals(uint64_t reported, uint64_t actual);
+  // Fills the caller's bytes from fromOffset on (when wiping is on).
   void Wipe(AllocUnit* unit, uint32_t pattern, uint32_t fromOffset);
+  void WriteGuards(AllocUnit* unit);
   bool CheckGuards(const AllocUnit* unit);
   bool CheckAllGuards();
   void DumpUnit(const AllocUnit* unit, const char* indent);

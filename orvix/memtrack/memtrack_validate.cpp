@@ -12,14 +12,15 @@ namespace Orvix::Mem {
 
 namespace {
 
+// Checked on every release: two 64-bit compares per guard.
 bool WordsEqual(const unsigned char* at, uint32_t word) {
-  bool equal = true;
-  for (uint32_t i = 0; i < kGuardBytes; i += 4) {
-    uint32_t found;
-    std::memcpy(&found, at + i, 4);
-    equal = equal && found == word;
-  }
-  return equal;
+  static_assert(kGuardBytes == 16, "a guard is two 64-bit words");
+  const uint64_t pair = (static_cast<uint64_t>(word) << 32) | word;
+  uint64_t first;
+  uint64_t second;
+  std::memcpy(&first, at, 8);
+  std::memcpy(&second, at + 8, 8);
+  return first == pair && second == pair;
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ void MemoryTracker::DumpUnit(const AllocUnit* unit, const char* indent) {
   Log("%sAddress (actual)  : %s", indent, actualAddress);
   Log("%sSize (reported)   : 0x%08X (%s)", indent, unit->reportedSize, reportedSize);
   Log("%sSize (actual)     : 0x%08X (%s)", indent, unit->actualSize, actualSize);
-  Log("%sOwner             : %s(%d)::%s", indent, unit->sourceFile, unit->sourceLine, unit->sourceFunction);
+  Log("%sOwner             : %s(%d)::%s", indent, unit->SourceFileName(), unit->sourceLine,
+      unit->sourceFunction);
   Log("%sAllocation type   : %s", indent, AllocationTypeName(unit->allocationType));
   Log("%sAllocation number : %d", indent, unit->allocationNumber);
 }

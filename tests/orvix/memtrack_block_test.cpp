@@ -96,7 +96,7 @@ TEST(MemTrackBlock, OwnerTagIsRecordedWithoutItsDirectoryAndThenReset) {
   int* value = OX_NEW int(5);
   const AllocUnit* unit = CurrentTracker().FindUnit(value);
   ASSERT_NE(unit, nullptr);
-  EXPECT_STREQ(unit->sourceFile, "memtrack_block_test.cpp");
+  EXPECT_STREQ(unit->SourceFileName(), "memtrack_block_test.cpp");
   EXPECT_EQ(unit->sourceLine, line);
   EXPECT_STREQ(unit->sourceFunction, "TestBody");
   const Orvix::Mem::Owner after = CurrentTracker().CurrentOwner();
@@ -106,7 +106,7 @@ TEST(MemTrackBlock, OwnerTagIsRecordedWithoutItsDirectoryAndThenReset) {
   OX_DELETE value;
 
   void* untagged = ::operator new[](3);
-  EXPECT_STREQ(CurrentTracker().FindUnit(untagged)->sourceFile, "??");
+  EXPECT_STREQ(CurrentTracker().FindUnit(untagged)->SourceFileName(), "??");
   EXPECT_STREQ(CurrentTracker().FindUnit(untagged)->sourceFunction, "??");
   ::operator delete[](untagged);
 }

@@ -180,7 +180,7 @@ TEST_F(MemTrackCheck, ReallocationOfABlockFromNewIsReportedAndStillServed) {
   const AllocUnit* unit = tracker->FindUnit(moved);
   ASSERT_NE(unit, nullptr);
   EXPECT_EQ(unit->allocationType, Orvix::Mem::ALLOC_REALLOC);
-  EXPECT_STREQ(unit->sourceFile, "pool.cpp");
+  EXPECT_STREQ(unit->SourceFileName(), "pool.cpp");
   EXPECT_EQ(unit->reportedSize, 64u);
   const Orvix::Mem::Statistics stats = tracker->GetStatistics();
   EXPECT_EQ(stats.totalReportedMemory, 64u);

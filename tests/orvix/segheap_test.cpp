@@ -32,6 +32,31 @@ std::vector<int> ValuesBackwards(const PtrList& list) {
 
 }  // namespace
 
+// At() remembers the last node it reached; every change that moves indices
+// must make it forget, or a walk by index would answer from a stale node.
+TEST(PtrList, AtAnswersByPositionThroughEveryChangeInAnyOrder) {
+  int values[6] = {0, 1, 2, 3, 4, 5};
+  PtrList list;
+  for (int i = 1; i <= 4; ++i) list.Append(&values[i]);  // 1 2 3 4
+  EXPECT_EQ(list.At(2), &values[3]);
+  list.Prepend(&values[0]);  // 0 1 2 3 4
+  EXPECT_EQ(list.At(2), &values[2]);
+  EXPECT_EQ(list.At(3), &values[3]);
+  list.RemoveValue(&values[1]);  // 0 2 3 4
+  EXPECT_EQ(list.At(3), &values[4]);
+  EXPECT_EQ(list.At(1), &values[2]);
+  list.Append(&values[5]);  // 0 2 3 4 5: appending moves no index
+  const int expected[] = {0, 2, 3, 4, 5};
+  for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(list.At(i), &values[expected[i]]) << "forwards, " << i;
+  for (unsigned i = 5; i-- > 0;) EXPECT_EQ(list.At(i), &values[expected[i]]) << "backwards, " << i;
+  EXPECT_EQ(list.At(0), &values[0]);
+  EXPECT_EQ(list.At(4), &values[5]);
+  list.RemoveHead();  // 2 3 4 5
+  EXPECT_EQ(list.At(0), &values[2]);
+  list.Clear();
+  EXPECT_EQ(list.At(0), nullptr);
+}
+
 TEST(PtrList, KeepsBothChainsAndTheCountThroughEveryChange) {
   int a = 1, b = 2, c = 3, d = 4;
   PtrList list;
