@@ -62,14 +62,14 @@ TEST_F(ShippedWorld, EveryRoomWithContentIsReachableAndTheRestStaysEmpty) {
   });
 }
 
-TEST_F(ShippedWorld, OverworldAroundTheStartRoomHasAtLeast24Rooms) {
+TEST_F(ShippedWorld, OverworldAroundTheStartRoomHasAtLeast70Rooms) {
   ASSERT_FALSE(walk_.legs.empty());
   const World::WalkLeg& overworld = walk_.legs[0];
   EXPECT_FALSE(overworld.fromStairs);
   int rooms = 0;
   ForEachRoom(
       [&](RoomId room, const World::RoomRecord&) { rooms += overworld.roomsReached[room.y * 16 + room.x]; });
-  EXPECT_GE(rooms, 24);
+  EXPECT_GE(rooms, 70);
   EXPECT_TRUE(overworld.roomsReached[7 * 16 + 7]);
 }
 
