@@ -73,7 +73,7 @@ TEST_F(ShippedWorld, OverworldAroundTheStartRoomHasAtLeast70Rooms) {
   EXPECT_TRUE(overworld.roomsReached[7 * 16 + 7]);
 }
 
-TEST_F(ShippedWorld, ThreeCavesAndTheDungeonAreReachedByStairsAndLeftThroughTheirExits) {
+TEST_F(ShippedWorld, SixCavesAndTwoDungeonsAreReachedByStairsAndLeftThroughTheirExits) {
   int caves = 0;
   int dungeons = 0;
   for (const World::WalkLeg& leg : walk_.legs) {
@@ -89,13 +89,13 @@ TEST_F(ShippedWorld, ThreeCavesAndTheDungeonAreReachedByStairsAndLeftThroughThei
       ForEachRoom([&](RoomId room, const World::RoomRecord& record) {
         dungeonRooms += leg.roomsReached[room.y * 16 + room.x] && record.dungeonFlag;
       });
-      EXPECT_GE(dungeonRooms, 8);
+      EXPECT_GE(dungeonRooms, 10);
     } else {
       ++caves;
     }
   }
-  EXPECT_GE(caves, 3);
-  EXPECT_EQ(dungeons, 1);
+  EXPECT_GE(caves, 6);
+  EXPECT_GE(dungeons, 2);
 }
 
 TEST_F(ShippedWorld, DungeonUsesEveryDoorStateAndNeedsNoMoreKeysThanAHeroCarries) {
