@@ -8,6 +8,7 @@
 #include "game/app/netsetup.h"
 #include "game/app/options.h"
 #include "game/app/testapp.h"
+#include "game/save/saveslots.h"
 #include "orvix/input/inputscript.h"
 
 namespace {
@@ -33,6 +34,17 @@ void CopyCommandLine(int argc, char** argv, char* out, size_t size) {
     if (i > 1) AppendCut(out, size, " ");
     AppendCut(out, size, argv[i]);
   }
+}
+
+// --new without --slot: the first slot that holds no quest; false when
+// every slot holds one.
+bool ChooseEmptySlot(NetSetupChoice* choice) {
+  char folder[1024];
+  if (!SavesFolder(folder, sizeof folder)) return false;
+  SlotSummary summaries[kSlotCount];
+  ReadSlotSummaries(folder, summaries);
+  choice->slot = FirstEmptySlot(summaries);
+  return choice->slot != 0;
 }
 
 // False when the game could not start (it has said why).
@@ -95,9 +107,14 @@ int main(int argc, char** argv) {
 
   std::srand(options.hasSeed ? options.seed : Orvix::GetTickCount());
   NetSetupChoice choice;
-  if (options.HasSetupChoice())
+  if (options.HasSetupChoice()) {
     FillNetSetupChoice(options, &choice);
-  else if (!RunNetSetupDialog(&choice)) {
+    if (choice.newQuest && choice.slot == 0 && !ChooseEmptySlot(&choice)) {
+      std::fprintf(stderr, "game: --new: every quest slot holds a quest; give --slot N to start one again\n");
+      OX_DELETE script;
+      return 2;
+    }
+  } else if (!RunNetSetupDialog(&choice)) {
     OX_DELETE script;
     return 0;
   }

@@ -112,4 +112,7 @@ void ApplyNetSetupChoice(CTestApp* app, const NetSetupChoice& choice) {
   app->SetServer(choice.isServer);
   if (!choice.isServer) app->SetServerAddress(choice.serverAddress);
   app->SetPlayerName(choice.playerName);
+  char folder[1024];
+  if (choice.slot != 0 && SavesFolder(folder, sizeof folder))
+    app->GetQuestKeeper().Choose(folder, choice.slot, choice.newQuest);
 }

@@ -13,6 +13,8 @@ struct NetSetupChoice {
   bool isServer;
   char serverAddress[24];  // at most 23 characters
   char playerName[64];     // at most 63 characters
+  int slot;                // the quest slot, 1 to 3; 0 keeps no save
+  bool newQuest;           // a new quest in the slot instead of its save
 };
 
 // Connects the dialog procedure with the loop that waits for the player.
@@ -52,4 +54,5 @@ void ReadNetSetupChoice(const Orvix::COrvixDialog* dialog, NetSetupChoice* choic
 bool RunNetSetupDialog(NetSetupChoice* choice);
 
 // Hands the choice to the application; a server never receives the address.
+// The quest slot lies in the saves folder of the user's data folder.
 void ApplyNetSetupChoice(CTestApp* app, const NetSetupChoice& choice);

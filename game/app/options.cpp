@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/app/netsetup.h"
+#include "game/save/saveslots.h"
 
 namespace {
 
@@ -96,12 +97,33 @@ bool ApplyDumpWorld(GameOptions* options, const char* value, char* error, size_t
   return true;
 }
 
+bool ApplySlot(GameOptions* options, const char* value, char* error, size_t errorSize) {
+  long slot = 0;
+  if (!ParseWholeNumber(value, 1, kSlotCount, &slot)) {
+    std::snprintf(error, errorSize, "--slot needs a whole number from 1 to %d, not \"%s\"", kSlotCount,
+                  value);
+    return false;
+  }
+  options->slot = static_cast<int>(slot);
+  return true;
+}
+
+bool ApplyNewQuest(GameOptions* options, const char*, char*, size_t) { return options->newQuest = true; }
+
 const OptionSpec kOptions[] = {
     {"--server", nullptr, "act as the server (skips the set-up dialog)", ApplyServer},
     {"--connect", "ADDRESS", "connect to the server at ADDRESS (skips the set-up dialog)", ApplyConnect},
     {"--name", "NAME", "the player's name (skips the set-up dialog)", ApplyName},
     {"--port", "N", "the TCP port the server listens on, or the client connects to (3203 when not given)",
      ApplyPort},
+    {"--slot", "N",
+     "play the quest kept in slot N (1 to 3), a new one when the slot is empty; the game saves into it on "
+     "every room change, every find and at exit (skips the set-up dialog)",
+     ApplySlot},
+    {"--new", nullptr,
+     "start a new quest: in the slot --slot names, or else in the first empty one; the slot's old save "
+     "becomes its backup at the first save (skips the set-up dialog)",
+     ApplyNewQuest},
     {"--headless", nullptr, "no window and no sound device; messages go to the console", ApplyHeadless},
     {"--frames", "N", "end the game after N frames, as closing its window would", ApplyFrames},
     {"--input", "FILE",
@@ -189,4 +211,6 @@ void FillNetSetupChoice(const GameOptions& options, NetSetupChoice* choice) {
                 options.connectTo != nullptr ? options.connectTo : kDefaultServerAddress);
   std::snprintf(choice->playerName, sizeof choice->playerName, "%s",
                 options.playerName != nullptr ? options.playerName : "");
+  choice->slot = options.slot;
+  choice->newQuest = options.newQuest;
 }

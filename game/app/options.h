@@ -21,9 +21,13 @@ struct GameOptions {
   bool hasSeed = false;               // --seed N given
   unsigned seed = 0;                  // seeds rand in place of the tick count
   const char* worldDump = nullptr;    // --dump-world FILE: the entity list, written at exit
+  int slot = 0;                       // --slot N: the quest slot, 1 to 3; 0 when not given
+  bool newQuest = false;              // --new: a new quest instead of the slot's save
 
   // Any set-up option skips the dialog; the others keep the dialog's defaults.
-  bool HasSetupChoice() const { return server || connectTo != nullptr || playerName != nullptr; }
+  bool HasSetupChoice() const {
+    return server || connectTo != nullptr || playerName != nullptr || slot != 0 || newQuest;
+  }
 };
 
 enum class OptionsResult { Run, Help, Error };

@@ -45,6 +45,7 @@ bool CTestApp::Shutdown() {
     Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log("CTestApp::Shutdown: cannot write \"%s\"",
                                                            m_worldDumpPath);
   }
+  SaveQuest(QuestKeeper::kOnExit);
   ReleaseWorld();
   SoundShutdown();
   return COrvixApp::Shutdown();

@@ -15,8 +15,9 @@
 // testapp_spawn.cpp (the entity registry: Spawn, PopulateRoom,
 // PickFreeTile), testapp_net.cpp (the connection's callbacks and the receive
 // dispatch), testapp_netrecv.cpp (what each received game message does),
-// testapp_netsend.cpp (the network tick: hero and entity states) and
-// testapp_networld.cpp (the server's choice of what to broadcast or cull).
+// testapp_netsend.cpp (the network tick: hero and entity states),
+// testapp_networld.cpp (the server's choice of what to broadcast or cull)
+// and testapp_quest.cpp (the quest slot: its save in and out).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 
 #include "game/app/framepacer.h"
 #include "game/app/noticelist.h"
+#include "game/save/questkeeper.h"
 #include "orvix/core/orvix.h"
 
 namespace Orvix {
@@ -131,6 +133,8 @@ class CTestApp : public Orvix::COrvixApp {
   const NoticeList& GetNotices() const { return m_notices; }
   // Once a frame: lets old notices go and logs the round trip once a minute.
   void UpdateNotices();
+  // The quest slot the game keeps its progress in; choose it before Launch.
+  QuestKeeper& GetQuestKeeper() { return m_quest; }
 
   Aveth* GetLocalHero() const { return localHero; }
   Aveth* GetRemoteHero() const { return remoteHero; }
@@ -153,6 +157,13 @@ class CTestApp : public Orvix::COrvixApp {
   bool StartInput();
   bool StartNetwork();
   Aveth* CreateHero(const char* spriteName, uint32_t heroUid, int tileX, int tileY);
+  // testapp_quest.cpp
+  // Takes the slot's save into the world and the local hero; false when
+  // the slot cannot be played here.
+  bool StartQuest();
+  void SaveQuest(const char* why);
+  // Server: tells a client that has just joined of the doors opened before.
+  void SendOpenedDoors();
   // testapp_world.cpp
   static void OnEntityDropped(Entity* entity, void* context);
   void ReleaseWorld();
@@ -168,6 +179,8 @@ class CTestApp : public Orvix::COrvixApp {
   void StartScroll(int stepX, int stepY, int pushDirection);
   void AdvanceScroll();
   void ReturnFromExitRoom();
+  // Client: tells the server which room the view shows now.
+  void SendEnterRoom();
   // testapp_overlay.cpp
   Aveth* FindShownHero() const;
   void DrawHearts(const Aveth& hero);
@@ -254,4 +267,5 @@ class CTestApp : public Orvix::COrvixApp {
   uint32_t m_lastRoundTripLogMs = 0;
   uint32_t m_rejoinUntilMs = 0;  // 0 while not trying to join a lost server again
   uint32_t m_nextRejoinMs = 0;
+  QuestKeeper m_quest;
 };

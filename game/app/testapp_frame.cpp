@@ -34,6 +34,8 @@ void CTestApp::Frame() {
   if (renderer != nullptr) renderer->RenderSprites(!scrolling);
   if (input != nullptr) input->DisableInput(scrolling);
   if (!scrolling && isServer) CheckRoomCleared();
+  m_quest.CountTime(GetTimeKey());
+  if (localHero != nullptr) m_quest.SaveOnFind(*localHero, isServer);
   // On the frame clock a frame lasts a 60th of a second of game time
   // however long it took, so there is nothing to wait for, unless another
   // program plays along: the two must still meet in real time.

@@ -71,7 +71,7 @@ bool CTestApp::Initialize() {
   std::snprintf(remoteName, sizeof remoteName, "%s", "remote");
   if (!StartNetwork()) return false;
   renderer->SetLocalHero(localHero);
-  return true;
+  return StartQuest();
 }
 
 bool CTestApp::FailStart(const char* reason) {

@@ -91,7 +91,13 @@ void CTestApp::netAuthenticated(const char* peerName) {
     Notify(NoticeList::kShowMs, "Joined %.*s", kShownNameChars, remoteName);
     if (IsRejoining()) RejoinWorld();
   }
-  if (isServer) SendExistingEntities();
+  if (isServer) {
+    SendExistingEntities();
+    SendOpenedDoors();
+  } else if (roomX != kStartRoomX || roomY != kStartRoomY) {
+    // A continued quest's hero may start anywhere; the server fills its room.
+    SendEnterRoom();
+  }
   if (remoteHero != nullptr) {
     remoteHero->SetState(Aveth::STATE_PLAYING);
     return;

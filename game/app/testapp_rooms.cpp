@@ -73,16 +73,21 @@ void CTestApp::ScrollRooms() {
     if (scrolling) AdvanceScroll();
   }
   if (m_scrollEndedThisFrame) {
-    if (isServer) {
+    if (isServer)
       PopulateRoom(roomX, roomY, false);
-    } else if (connection != nullptr && connection->IsAuthenticated()) {
-      NetMessage message(MSG_ENTER_ROOM);
-      message.stream.WriteValue(static_cast<float>(roomX));
-      message.stream.WriteValue(static_cast<float>(roomY));
-      connection->Send(message);
-    }
+    else
+      SendEnterRoom();
+    SaveQuest(QuestKeeper::kOnRoomChange);
   }
   if (renderer != nullptr) renderer->SetView(roomX, roomY, scrollX, scrollY);
+}
+
+void CTestApp::SendEnterRoom() {
+  if (connection == nullptr || !connection->IsAuthenticated()) return;
+  NetMessage message(MSG_ENTER_ROOM);
+  message.stream.WriteValue(static_cast<float>(roomX));
+  message.stream.WriteValue(static_cast<float>(roomY));
+  connection->Send(message);
 }
 
 void CTestApp::StartScroll(int stepX, int stepY, int pushDirection) {
@@ -129,6 +134,9 @@ int CTestApp::OnGameEvent(int code, int) {
   roomY = static_cast<int>(heroRoom.y);
   Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
       "CTestApp::OnGameEvent: the view moves to room (%d, %d)", roomX, roomY);
+  // A staircase taken in play changes the room; the start's jump to a
+  // continued quest's room does not.
+  if (m_framesRun > 0) SaveQuest(QuestKeeper::kOnRoomChange);
   const RoomRecord* record = renderer != nullptr ? renderer->GetRoomRecord(roomX, roomY) : nullptr;
   if (record == nullptr || record->dungeonFlag == 0) return 0;
   return PlaySound(kMusicDungeon) ? 1 : 0;

@@ -175,21 +175,8 @@ void PraelRenderer::OpenDoor(int side, int roomX, int roomY) {
   if (roomY == -1) roomY = m_viewRoomY;
   RoomRecord* room = GetRoomRecord(roomX, roomY);
   if (room == nullptr) return;
-  switch (side) {
-    case 1:
-      room->doorTop = DOOR_OPEN;
-      break;
-    case 2:
-      room->doorBottom = DOOR_OPEN;
-      break;
-    case 3:
-      room->doorRight = DOOR_OPEN;
-      break;
-    case 4:
-      room->doorLeft = DOOR_OPEN;
-      break;
-    default:
-      return;
-  }
+  int32_t* door = room->DoorOfSide(side);
+  if (door == nullptr) return;
+  *door = DOOR_OPEN;
   if (roomX == m_viewRoomX && roomY == m_viewRoomY) PlaySound(kDoorSound);
 }

@@ -41,6 +41,23 @@ struct RoomRecord {
   int32_t doorBottom;
   int32_t doorRight;
   int32_t doorLeft;
+
+  // The door of wall `side` (1 top, 2 bottom, 3 right, 4 left, as OpenDoor
+  // counts them); null for any other side.
+  int32_t* DoorOfSide(int side) {
+    switch (side) {
+      case 1:
+        return &doorTop;
+      case 2:
+        return &doorBottom;
+      case 3:
+        return &doorRight;
+      case 4:
+        return &doorLeft;
+      default:
+        return nullptr;
+    }
+  }
 };
 
 // The record is read from and written to the map file as raw bytes.

@@ -118,3 +118,21 @@ from_server = (frame(0, struct.pack("<ffif", 3800.0, 2650.0, 3, 2.5) + struct.pa
 write("netgame", "client_server_plays", bytes([127 << 1]) + frame(155) + frame(158, padded(b"Server", 64)) + from_server)
 write("netgame", "client_server_plays_in_pieces",
       bytes([7 << 1]) + frame(155) + frame(158, padded(b"Server", 64)) + from_server)
+
+# ----- save files: whole saves, and bodies the target seals itself
+import zlib
+
+
+def save_body(version=1):
+    return (f"PRAEL SAVE {version}\nname Anna of the Lake\nquest_seconds 754.333313\nmost_health 5\nhealth 2.75\n"
+            "keys 3\ndralms 999\nsword 1\nboomerang -1\nitem 3\nplace 3488.125 1088.33337\nstand_up 120 83\n"
+            "return 118 80\nreturn 40 300\ndoor 7 6 3\ndoor 15 37 4\n")
+
+
+def sealed(body):
+    return body + "crc32 %08x\n" % zlib.crc32(body.encode())
+
+
+write("save", "version1.sav", sealed(save_body()))
+write("save", "version1_body", save_body())
+write("save", "newer_version.sav", sealed(save_body(2)))

@@ -1,0 +1,39 @@
+// CTestApp and the quest slot: the slot's save taken into the world and the
+// local hero at start, written back on room changes, finds and at exit, and
+// the opened doors a joining client learns of.
+#include "game/app/testapp.h"
+#include "game/hero/aveth.h"
+#include "game/net/net.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+
+bool CTestApp::StartQuest() {
+  char message[320];
+  const SlotStart start = m_quest.Start(renderer, localHero, isServer, playerName, message, sizeof message);
+  if (start == SlotStart::TooNew) return FailStart(message);
+  if (message[0] != '\0') Message("%s", message);
+  if (start != SlotStart::Continued && start != SlotStart::FromBackup) return true;
+  // The view jumps to where the hero continues, and that room fills as if
+  // the hero had walked in.
+  OnGameEvent(1, 0);
+  if (isServer) PopulateRoom(roomX, roomY, false);
+  return true;
+}
+
+void CTestApp::SaveQuest(const char* why) {
+  if (localHero != nullptr) m_quest.Save(*localHero, isServer, why);
+}
+
+// The client's world map has every door as it was first made; the server
+// opens for it, with the message a door opened in play sends, each door
+// opened before it came.
+void CTestApp::SendOpenedDoors() {
+  if (connection == nullptr) return;
+  for (const SavedDoor& door : m_quest.OpenedDoors()) {
+    NetMessage message(MSG_DOOR);
+    message.stream.WriteValue(static_cast<int32_t>(door.side));
+    message.stream.WriteValue(static_cast<float>(door.roomColumn));
+    message.stream.WriteValue(static_cast<float>(door.roomRow));
+    connection->Send(message);
+  }
+}
