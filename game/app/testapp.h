@@ -162,6 +162,9 @@ class CTestApp : public Orvix::COrvixApp {
   // the slot cannot be played here.
   bool StartQuest();
   void SaveQuest(const char* why);
+  // Tells the player, on screen and in the log, what was wrong with the
+  // slot's save.
+  void TellQuestStart(SlotStart start, const char* message);
   // Server: tells a client that has just joined of the doors opened before.
   void SendOpenedDoors();
   // testapp_world.cpp

@@ -6,18 +6,41 @@
 #include "game/net/net.h"
 #include "game/net/netconnection.h"
 #include "game/net/netmessages.h"
+#include "orvix/core/logging.h"
+
+namespace {
+
+// Long enough to read two rows of text.
+constexpr uint32_t kQuestNoticeMs = 10000;
+
+}  // namespace
 
 bool CTestApp::StartQuest() {
   char message[320];
   const SlotStart start = m_quest.Start(renderer, localHero, isServer, playerName, message, sizeof message);
   if (start == SlotStart::TooNew) return FailStart(message);
-  if (message[0] != '\0') Message("%s", message);
+  if (message[0] != '\0') TellQuestStart(start, message);
   if (start != SlotStart::Continued && start != SlotStart::FromBackup) return true;
   // The view jumps to where the hero continues, and that room fills as if
   // the hero had walked in.
   OnGameEvent(1, 0);
   if (isServer) PopulateRoom(roomX, roomY, false);
   return true;
+}
+
+// The whole reason goes to the log; the screen, in the game's font, gets
+// what the player needs to know.
+void CTestApp::TellQuestStart(SlotStart start, const char* message) {
+  Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log("CTestApp::StartQuest: %s", message);
+  // One notice a row: a row holds 32 glyphs.
+  if (start == SlotStart::FromBackup || start == SlotStart::Damaged) {
+    Notify(kQuestNoticeMs, "Save %d was damaged: set aside.", m_quest.GetSlot());
+    Notify(kQuestNoticeMs,
+           start == SlotStart::FromBackup ? "Playing on from its backup." : "No good backup: a new quest.");
+  } else {
+    Notify(kQuestNoticeMs, "This quest cannot be saved.");
+    Notify(kQuestNoticeMs, "log.txt tells why.");
+  }
 }
 
 void CTestApp::SaveQuest(const char* why) {

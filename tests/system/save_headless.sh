@@ -56,8 +56,8 @@ diff <(body walk.sav | grep -v quest_seconds) <(body $slot | grep -v quest_secon
 damaged_case() {
   local name=$1 reason=$2
   play "$name" --frames 5
-  grep -q "The save of slot 1 is damaged ($reason" "$name.log" || fail "$name: no damage report: $(cat "$name.log")"
-  grep -q "Continuing from the backup" "$name.out" || fail "$name: the player was not told: $(cat "$name.out")"
+  grep -q "CTestApp::StartQuest: The save of slot 1 is damaged ($reason.*Continuing from the backup" "$name.log" ||
+    fail "$name: no damage report: $(cat "$name.log")"
   [[ -f $slot.damaged ]] || fail "$name: the damaged save was not set aside"
   diff <(kept_world walk.world) <(kept_world "$name.world") >/dev/null || fail "$name: the backup did not continue"
 }
