@@ -6,12 +6,17 @@
 // are what crossed the link, framing included.
 //
 // Two phases of 5 s each at 60 frames a second: as the game broadcasts (each
-// monster of the client's room every second frame, by the parity of its
-// place in the list), and with every monster chosen in every frame. Printed:
+// monster of the client's room in every second tick, by the parity of its
+// place in the list), and with every monster chosen in every tick. Printed:
 // bytes per second each way in each phase, and their ratio (target: about a
-// half, which the parity halving promises).
+// half, which the parity halving promises); and, as broadcast, the server's
+// network ticks per second (the messages 0 the client received; target 60)
+// and the largest gap between two updates of one monster, in ticks of a 60th
+// of a second (target: at most 2, 34 ms).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "bench/common/headless_game.h"
@@ -41,10 +46,30 @@ struct BenchClient {
   ByteCounts counts;
   long messages[16] = {};
   uint32_t lastSendTick = 0;
+  // Per monster uid: when its last state arrived (in seconds and in server
+  // ticks, the messages 0 received so far) and the largest gaps since the
+  // gaps began to count. The ticks tell the broadcast's choice apart from
+  // the stalls of a busy machine, which stretch only the seconds.
+  std::map<uint32_t, double> lastUpdate;
+  std::map<uint32_t, double> largestGap;
+  std::map<uint32_t, long> lastUpdateTick;
+  std::map<uint32_t, long> largestTickGap;
+  bool countGaps = false;
 
   void netAuthenticated(const char*) {}
   void netRecvData(NetMessage* message) {
     if (message->type < 16) ++messages[message->type];
+    uint32_t uid = 0;
+    if (message->type != MSG_ENTITY_STATE || !message->stream.ReadValue(uid, 4)) return;
+    const double now = prael_bench::WallSeconds();
+    const long tick = messages[MSG_PLAYER_STATE];
+    const auto last = lastUpdate.find(uid);
+    if (countGaps && last != lastUpdate.end()) {
+      largestGap[uid] = std::max(largestGap[uid], now - last->second);
+      largestTickGap[uid] = std::max(largestTickGap[uid], tick - lastUpdateTick[uid]);
+    }
+    lastUpdate[uid] = now;
+    lastUpdateTick[uid] = tick;
   }
   void netConnectionDropped() { std::fprintf(stderr, "replication_bench: the client lost the server\n"); }
 
@@ -76,18 +101,25 @@ struct Phase {
   double startSeconds = 0.0;
   double toClientPerSecond = 0.0;
   double toServerPerSecond = 0.0;
+  double ticksPerSecond = 0.0;
+  double framesPerSecond = 0.0;
   long stateMessages = 0;
+  long playerStates = 0;
 
   void Begin(const BenchClient& client) {
     start = client.counts;
     startSeconds = prael_bench::WallSeconds();
     stateMessages = -client.messages[MSG_ENTITY_STATE];
+    playerStates = -client.messages[MSG_PLAYER_STATE];
   }
   void End(const BenchClient& client) {
     const double seconds = prael_bench::WallSeconds() - startSeconds;
     toClientPerSecond = static_cast<double>(client.counts.received - start.received) / seconds;
     toServerPerSecond = static_cast<double>(client.counts.sent - start.sent) / seconds;
     stateMessages += client.messages[MSG_ENTITY_STATE];
+    playerStates += client.messages[MSG_PLAYER_STATE];
+    ticksPerSecond = static_cast<double>(playerStates) / seconds;
+    framesPerSecond = static_cast<double>(kPhaseFrames) / seconds;
   }
 };
 
@@ -101,9 +133,13 @@ class BenchApp : public CTestApp {
 
   void Frame() override {
     const long frame = GetFramesRun();
-    if (frame == kSettleFrames) parity.Begin(client);
+    if (frame == kSettleFrames) {
+      parity.Begin(client);
+      client.countGaps = true;
+    }
     if (frame == kSettleFrames + kPhaseFrames) {
       parity.End(client);
+      client.countGaps = false;
       everyFrame.Begin(client);
     }
     if (frame == kSettleFrames + 2 * kPhaseFrames) everyFrame.End(client);
@@ -162,7 +198,7 @@ int main() {
       "client's socket\n",
       kMonsters, seconds);
   std::printf(
-      "  as broadcast (each monster every 2nd frame): server -> client %9.0f B/s (%ld state messages), "
+      "  as broadcast (each monster every 2nd tick):  server -> client %9.0f B/s (%ld state messages), "
       "client -> server %7.0f B/s\n",
       app.parity.toClientPerSecond, app.parity.stateMessages, app.parity.toServerPerSecond);
   std::printf(
@@ -171,6 +207,19 @@ int main() {
       app.everyFrame.toClientPerSecond, app.everyFrame.stateMessages, app.everyFrame.toServerPerSecond);
   std::printf("  as broadcast / every frame, server -> client: %.2f (target about 0.5)\n",
               app.parity.toClientPerSecond / app.everyFrame.toClientPerSecond);
+  double largestGap = 0.0;
+  for (const auto& [uid, gap] : app.client.largestGap) largestGap = std::max(largestGap, gap);
+  std::printf(
+      "  network ticks per second (messages 0 received): %.1f (target 60 +- 1), at %.1f frames a second\n",
+      app.parity.ticksPerSecond, app.parity.framesPerSecond);
+  std::printf(
+      "  largest gap between one monster's updates, as broadcast: %.1f ms = %.2f 60ths of a second over %zu "
+      "monsters (target at most 2, 34 ms)\n",
+      largestGap * 1000.0, largestGap * 60.0, app.client.largestGap.size());
+  long largestTickGap = 0;
+  for (const auto& [uid, gap] : app.client.largestTickGap) largestTickGap = std::max(largestTickGap, gap);
+  std::printf("  largest gap between one monster's updates in server ticks sent: %ld (target at most 2)\n",
+              largestTickGap);
   std::printf("  (logs in %s)\n", folder.c_str());
   return 0;
 }

@@ -1,7 +1,9 @@
-// FramePacer: holds the frame rate at about 60 frames per second. A frame
-// starts at least 16.66 ms after the end of the previous one's wait; the very
-// first frame does not wait. The millisecond tick count turns the limit into
-// 17 ms.
+// FramePacer: holds the game at 60 frames per second on a fixed schedule:
+// the n-th frame starts n / 60 s after the first (see frameschedule.h),
+// measured in microseconds, so the frames neither round to whole
+// milliseconds nor drift. A frame that ran late is followed by the next one
+// at its own time, which catches up; one that ran more than a whole frame
+// late starts the schedule again rather than run the missed frames at once.
 //
 // The wait sleeps for the time that is left and checks the clock again on
 // waking, instead of reading the clock in a tight loop, so a paced game uses
@@ -11,18 +13,20 @@
 
 #include <cstdint>
 
+#include "game/app/frameschedule.h"
+
 class FramePacer {
  public:
   enum class Wait { Sleep, Spin };
-  static constexpr float kFrameSeconds = 0.01666f;
 
-  using TickSource = uint32_t (*)();
-  using Sleeper = void (*)(uint32_t milliseconds);
+  using MicrosecondClock = uint64_t (*)();
+  using Sleeper = void (*)(uint64_t microseconds);
 
-  // Reads Orvix::GetTickCount (which tests may replace) and sleeps the thread.
+  // Reads Orvix::GetMicroseconds (which follows a test's tick source) and
+  // sleeps the thread.
   FramePacer();
   // For tests: a clock and a sleep of their own.
-  FramePacer(TickSource tick, Sleeper sleeper);
+  FramePacer(MicrosecondClock clock, Sleeper sleeper);
   // A pacer on the system's real clock, whatever clock the engine reads (the
   // frame clock of a repeatable game included).
   static FramePacer OnWallClock();
@@ -30,16 +34,13 @@ class FramePacer {
   void SetWait(Wait wait) { m_wait = wait; }
   Wait GetWait() const { return m_wait; }
 
-  // Returns once the frame time has passed since the last call (at once on
-  // the first call).
+  // Returns when the next frame is due (at once on the first call, and when
+  // the frame is already late).
   void WaitForNextFrame();
 
  private:
-  bool FrameTimeHasPassed(uint32_t now) const;
-
-  TickSource m_tick;
+  MicrosecondClock m_clock;
   Sleeper m_sleep;
   Wait m_wait = Wait::Sleep;
-  uint32_t m_lastFrameTick = 0;
-  bool m_started = false;
+  FrameSchedule m_schedule;
 };

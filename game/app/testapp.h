@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game/app/framepacer.h"
+#include "game/app/frameschedule.h"
 #include "game/app/noticelist.h"
 #include "game/save/questkeeper.h"
 #include "orvix/core/orvix.h"
@@ -100,14 +101,15 @@ class CTestApp : public Orvix::COrvixApp {
   void netConnectionDropped();
 
   // ----- the replication of the world, run from Frame
-  // At most once per 16.6 ms: the local hero's state, and on the server the
-  // states of the entities UpdateWorldList chose.
+  // On the frames' schedule, 60 times a second at most: the local hero's
+  // state, and on the server the states of the entities UpdateWorldList chose.
   void NetworkTick();
   void SendPlayerState();
   void SendFullState();
   // Once a frame: on the server, culls entities in rooms no hero is in and
-  // chooses half of those in the client's room for the next broadcast; on a
-  // client, drops the entities that have ended.
+  // chooses half of those in the client's room for the next broadcast (the
+  // other half after each broadcast sent); on a client, drops the entities
+  // that have ended.
   void UpdateWorldList();
 
   // ----- the entity registry (testapp_spawn.cpp)
@@ -246,13 +248,13 @@ class CTestApp : public Orvix::COrvixApp {
   char playerName[64] = {};
   char remoteName[64] = "remote";       // the peer's name from the handshake
   NetConnection* connection = nullptr;  // owned
-  uint32_t lastSendTick = 0;
+  FrameSchedule sendSchedule;           // the network tick's; starts with the first tick
   int32_t nextUid = kFirstSpawnedUid;
   bool attackLatch = false;  // Space, Left Ctrl and Tab held since the last frame
   bool itemLatch = false;
   bool tabLatch = false;
   int32_t syncCount = 0;
-  bool syncParity = false;
+  bool syncParity = false;  // which half of the client's room the next broadcast sends
 
  private:
   long m_frameLimit = 0;

@@ -55,7 +55,7 @@ bool CTestApp::Initialize() {
 
   nextUid = kFirstSpawnedUid;
   syncCount = 0;
-  lastSendTick = 0;
+  sendSchedule.Stop();
   roomX = kStartRoomX;
   roomY = kStartRoomY;
   scrollX = scrollY = 0.0f;

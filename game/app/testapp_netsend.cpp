@@ -1,6 +1,13 @@
 // CTestApp: the network tick. Each side sends its own hero's state; the
 // server also sends the states of the entities UpdateWorldList chose, each
-// record in a message of its own (message 2 with a count of 1).
+// record in a message of its own (message 2 with a count of 1), and the next
+// broadcast takes the other half of the client's room.
+//
+// The tick sends on the frames' schedule, 60 times a second: each slot of a
+// 60th of a second that begins is one tick, taken by the next frame (see
+// FrameSchedule::TakeSlot). Frames paced on the same grid therefore send
+// once each, whatever the jitter of their wake-ups; frames that come faster
+// send no more often.
 //
 // Message 0 from the server carries, after the hero's 16 bytes, one entry per
 // hero for the boomerang it has in use, its own hero's first:
@@ -15,8 +22,6 @@
 
 namespace {
 
-constexpr float kNetworkTickSeconds = 0.0166f;
-
 void WriteBoomerangEntry(NetStream& stream, const Aveth& hero) {
   const Entity* boomerang = hero.GetBoomerangInUse();
   const Vec2 at =
@@ -30,11 +35,9 @@ void WriteBoomerangEntry(NetStream& stream, const Aveth& hero) {
 }  // namespace
 
 void CTestApp::NetworkTick() {
-  const uint32_t elapsedMs = Orvix::GetTickCount() - lastSendTick;
-  if (static_cast<float>(elapsedMs) / 1000.0f < kNetworkTickSeconds) return;
+  if (!sendSchedule.TakeSlot(Orvix::GetMicroseconds())) return;
   SendPlayerState();
   if (isServer) SendFullState();
-  lastSendTick = Orvix::GetTickCount();
 }
 
 void CTestApp::SendPlayerState() {
@@ -67,4 +70,5 @@ void CTestApp::SendFullState() {
       connection->Send(message);
   }
   syncCount = 0;
+  syncParity = !syncParity;
 }

@@ -1,8 +1,11 @@
 // CTestApp::UpdateWorldList: the upkeep of the world list after the frame's
 // input and scrolling. The server culls what stands in rooms no hero is in
 // (a room is populated again when a hero enters it) and chooses which
-// entities of the client's room to broadcast: half of them each frame, by
-// the parity of their place in the list, so each is sent every second frame.
+// entities of the client's room to broadcast: half of them, by the parity of
+// their uid; the parity turns with every broadcast sent, so each is sent in
+// every second one. (The parity of an entity's place in the list would move
+// whenever a rock or a spark came or went before it, and could keep one
+// monster out of broadcast after broadcast.)
 // A client only drops the replicas that have ended.
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
@@ -23,11 +26,8 @@ void CTestApp::CullEntity(Entity* entity) {
   RetireEntity(entity);
 }
 
-// Walked by node, the next one taken before an entity may leave the list;
-// `place` counts the entities that stay, so it is an entity's index in the
-// list as the walk leaves it.
+// Walked by node, the next one taken before an entity may leave the list.
 void CTestApp::UpdateWorldList() {
-  syncParity = !syncParity;
   syncCount = 0;
   if (renderer == nullptr) return;
   if (!isServer) {
@@ -46,7 +46,6 @@ void CTestApp::UpdateWorldList() {
   const Vec2 localRoom = haveLocalRoom ? ViewRoomOf(localHero->GetPosition()) : Vec2();
   const bool haveClientRoom = remoteHero != nullptr;
   const Vec2 clientRoom = haveClientRoom ? ViewRoomOf(remoteHero->GetPosition()) : Vec2();
-  unsigned place = 0;
   for (const Orvix::PtrListNode* node = renderer->GetEntities().Head(); node != nullptr;) {
     Entity* entity = Orvix::TypedPtrList<Entity>::ValueOf(node);
     node = node->next;
@@ -54,7 +53,6 @@ void CTestApp::UpdateWorldList() {
     if (entity == localHero) {
       entity->syncSelected = true;
       ++syncCount;
-      ++place;
       continue;
     }
     // An entity that has ended leaves the world here even when its state
@@ -64,10 +62,7 @@ void CTestApp::UpdateWorldList() {
       CullEntity(entity);
       continue;
     }
-    if (entity == remoteHero || entity->dead) {
-      ++place;
-      continue;
-    }
+    if (entity == remoteHero || entity->dead) continue;
     const Vec2 room = entity->GetRoom();
     if (!haveClientRoom || room != clientRoom) {
       const bool inLocalRoom = haveLocalRoom && room == localRoom;
@@ -75,10 +70,9 @@ void CTestApp::UpdateWorldList() {
         CullEntity(entity);
         continue;
       }
-    } else if ((place % 2 == 1) != syncParity) {
+    } else if ((entity->GetUID() % 2 == 1) != syncParity) {
       entity->syncSelected = true;
       ++syncCount;
     }
-    ++place;
   }
 }

@@ -26,6 +26,12 @@ ORVIX_API uint32_t GetTickCount();
 using TickSource = uint32_t (*)();
 ORVIX_API void SetTickSource(TickSource source);
 
+// The same monotonic clock in microseconds, fine enough to hold a schedule
+// of 60ths of a second, which whole milliseconds cannot. While a substitute
+// tick source is in place, its milliseconds times 1000, so that everything
+// timed follows the one clock a test chose.
+ORVIX_API uint64_t GetMicroseconds();
+
 // Headless mode: no window toolkit, message boxes go to standard error and
 // return at once. Chosen by the program, and always in force when no display
 // can be opened.

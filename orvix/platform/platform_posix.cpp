@@ -11,14 +11,14 @@ namespace {
 
 TickSource g_tickSource = nullptr;
 
-uint32_t MonotonicMilliseconds() {
+uint64_t MonotonicMicroseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const uint64_t ms =
-      static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-  // Truncation to 32 bits is the point: the count wraps like the original.
-  return static_cast<uint32_t>(ms);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
+
+// Truncation to 32 bits is the point: the count wraps like the original.
+uint32_t MonotonicMilliseconds() { return static_cast<uint32_t>(MonotonicMicroseconds() / 1000u); }
 
 }  // namespace
 
@@ -31,5 +31,9 @@ HINSTANCE GetProgramInstance() {
 uint32_t GetTickCount() { return g_tickSource ? g_tickSource() : MonotonicMilliseconds(); }
 
 void SetTickSource(TickSource source) { g_tickSource = source; }
+
+uint64_t GetMicroseconds() {
+  return g_tickSource ? static_cast<uint64_t>(g_tickSource()) * 1000u : MonotonicMicroseconds();
+}
 
 }  // namespace Orvix

@@ -39,24 +39,36 @@ class WorldListTest : public replication_test::ReplicationTest {
     return count;
   }
 
+  // The guest joined, the server's hero in room (7, 7), the client's in
+  // (8, 7) with two probes (uids 10 and 11) beside it.
+  void ShareTheClientsRoom() {
+    ConnectGuest();
+    MakeLocalHero(InRoom(7, 7).x, InRoom(7, 7).y);
+    MakeRemoteHero(InRoom(8, 7).x, InRoom(8, 7).y);
+    AddProbe(10, InRoom(8, 7, 100.0f));
+    AddProbe(11, InRoom(8, 7, 200.0f));
+  }
+
   std::unique_ptr<NetConnection> guest;
   std::unique_ptr<PeerRecorder> guestLog;
 };
 
 }  // namespace
 
-TEST_F(WorldListTest, EntitiesOfTheClientsRoomAreChosenEverySecondFrame) {
-  MakeLocalHero(InRoom(7, 7).x, InRoom(7, 7).y);
-  MakeRemoteHero(InRoom(8, 7).x, InRoom(8, 7).y);
-  Probe* first = AddProbe(10, InRoom(8, 7, 100.0f));
-  Probe* second = AddProbe(11, InRoom(8, 7, 200.0f));
+TEST_F(WorldListTest, EntitiesOfTheClientsRoomAreChosenForEverySecondBroadcast) {
+  ShareTheClientsRoom();
+  Entity* first = renderer->FindEntity(10);
+  Entity* second = renderer->FindEntity(11);
+  ASSERT_TRUE(first != nullptr && second != nullptr);
   int chosen[2] = {};
   for (int frame = 0; frame < 6; ++frame) {
     app->UpdateWorldList();
+    app->UpdateWorldList();  // a frame without a broadcast keeps the half
     chosen[0] += first->syncSelected;
     chosen[1] += second->syncSelected;
     EXPECT_NE(first->syncSelected, second->syncSelected) << "neighbours go in turns";
     EXPECT_EQ(app->syncCount, 2) << "the local hero and one of the two";
+    app->SendFullState();
   }
   EXPECT_EQ(chosen[0], 3);
   EXPECT_EQ(chosen[1], 3);
@@ -149,11 +161,7 @@ TEST_F(WorldListTest, AClientDropsEndedReplicasButKeepsItsHeroes) {
 }
 
 TEST_F(WorldListTest, TheStateBroadcastSendsEachChosenEntityInAMessageOfItsOwn) {
-  ConnectGuest();
-  MakeLocalHero(InRoom(7, 7).x, InRoom(7, 7).y);
-  MakeRemoteHero(InRoom(8, 7).x, InRoom(8, 7).y);
-  AddProbe(10, InRoom(8, 7, 100.0f));
-  AddProbe(11, InRoom(8, 7, 200.0f));
+  ShareTheClientsRoom();
   AddProbe(12, InRoom(8, 7, 300.0f));
   for (int frame = 0; frame < 2; ++frame) {
     app->UpdateWorldList();
@@ -173,20 +181,29 @@ TEST_F(WorldListTest, TheStateBroadcastSendsEachChosenEntityInAMessageOfItsOwn) 
   EXPECT_EQ(uids, (std::vector<uint32_t>{10, 11, 12})) << "each once in two frames, no hero";
 }
 
-TEST_F(WorldListTest, TheNetworkTickSendsAtMostEverySixteenPointSixMilliseconds) {
+// Frames on the pacer's schedule read the millisecond clock as 17, 17 and 16
+// ms apart; every one of them sends. Frames that come faster send no more
+// than 60 times a second, and frames that come slower send once each.
+TEST_F(WorldListTest, TheNetworkTickSendsOnTheFramesScheduleSixtyTimesASecond) {
   ConnectGuest();
   Aveth* local = MakeLocalHero(3840.0f, 2656.0f);
   local->health = 2.5f;
-  app->lastSendTick = Orvix::GetTickCount();
   const struct {
-    uint32_t advanceMs;
-    int sent;
-  } steps[] = {{0, 0}, {10, 0}, {7, 1}, {16, 1}, {1, 2}, {100, 3}};
-  for (const auto& step : steps) {
-    hero_test::ClockScope::Advance(step.advanceMs);
-    app->NetworkTick();
+    uint32_t framesPerSecond;
+    int sent;  // in one second
+  } cases[] = {{60, 60}, {120, 60}, {240, 60}, {50, 50}};
+  for (const auto& step : cases) {
+    guestLog->messages.clear();
+    app->sendSchedule.Stop();
+    uint32_t clockMs = 0;
+    for (uint32_t frame = 1; frame <= step.framesPerSecond; ++frame) {
+      const uint32_t dueMs = (frame * 1000 + step.framesPerSecond / 2) / step.framesPerSecond;
+      hero_test::ClockScope::Advance(dueMs - clockMs);
+      clockMs = dueMs;
+      app->NetworkTick();
+    }
     Settle();
-    EXPECT_EQ(Received(MSG_PLAYER_STATE), step.sent) << step.advanceMs;
+    EXPECT_EQ(Received(MSG_PLAYER_STATE), step.sent) << step.framesPerSecond << " frames a second";
   }
   ASSERT_FALSE(guestLog->messages.empty());
   const ReceivedMessage& state = guestLog->messages.back();
@@ -200,10 +217,33 @@ TEST_F(WorldListTest, TheNetworkTickSendsAtMostEverySixteenPointSixMilliseconds)
   EXPECT_EQ(state.payload[24], 0) << "in the hero's hand";
 
   MakeRemoteHero(3776.0f, 2656.0f);
-  hero_test::ClockScope::Advance(20);
+  hero_test::ClockScope::Advance(17);
   app->NetworkTick();
   Settle();
   EXPECT_EQ(guestLog->messages.back().payload.size(), 16u + 2 * 9u) << "and the client's hero's";
+}
+
+// Frames twice as fast as the ticks: were the half chosen by the frame's
+// parity, every tick would send the same half.
+TEST_F(WorldListTest, TheHalvesOfTheClientsRoomAlternateOverTheTicksSent) {
+  ShareTheClientsRoom();
+  app->sendSchedule.Stop();
+  app->UpdateWorldList();
+  // Frame 2k on the tick's time, k / 60 s, frame 2k + 1 six milliseconds on.
+  uint32_t clockMs = 0;
+  for (uint32_t frame = 0; frame < 40; ++frame) {
+    const uint32_t dueMs = (frame / 2 * 1000 + 30) / 60 + (frame % 2) * 6;
+    hero_test::ClockScope::Advance(dueMs - clockMs);
+    clockMs = dueMs;
+    app->NetworkTick();
+    app->UpdateWorldList();
+  }
+  Settle();
+  std::vector<uint32_t> uids;
+  for (const ReceivedMessage& message : guestLog->messages)
+    if (message.type == MSG_ENTITY_STATE) uids.push_back(message.payload[4]);
+  ASSERT_EQ(uids.size(), 20u) << "twenty ticks in forty frames";
+  for (size_t tick = 1; tick < uids.size(); ++tick) EXPECT_NE(uids[tick], uids[tick - 1]) << tick;
 }
 
 TEST_F(WorldListTest, APeerJoinsLeavesAndAnotherJoinsWithAHeroOfItsOwn) {
