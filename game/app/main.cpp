@@ -55,7 +55,7 @@ bool RunGame(const NetSetupChoice& choice, const GameOptions& options, Orvix::In
   std::memset(&context, 0, sizeof context);
   context.hInstance = Orvix::GetProgramInstance();
   CopyCommandLine(argc, argv, context.commandLine, sizeof context.commandLine);
-  context.flags = 0;
+  context.flags = options.logWindow ? Orvix::kLaunchOpenDebugWindow : 0;
   context.width = 512;
   context.height = 512;
   std::snprintf(context.appName, sizeof context.appName, "%s", "ORVIX App");

@@ -110,6 +110,11 @@ bool ApplySlot(GameOptions* options, const char* value, char* error, size_t erro
 
 bool ApplyNewQuest(GameOptions* options, const char*, char*, size_t) { return options->newQuest = true; }
 
+bool ApplyLogWindow(GameOptions* options, const char*, char*, size_t) {
+  options->logWindow = true;
+  return true;
+}
+
 const OptionSpec kOptions[] = {
     {"--server", nullptr, "act as the server (skips the set-up dialog)", ApplyServer},
     {"--connect", "ADDRESS", "connect to the server at ADDRESS (skips the set-up dialog)", ApplyConnect},
@@ -138,6 +143,8 @@ const OptionSpec kOptions[] = {
     {"--dump-world", "FILE",
      "at exit write one line per world entity: uid, typeId, name, position, health, state, remote",
      ApplyDumpWorld},
+    {"--log-window", nullptr, "open the log window at start (F12 opens and closes it while playing)",
+     ApplyLogWindow},
     {"--help", nullptr, "show this help and exit", ApplyHelp},
 };
 

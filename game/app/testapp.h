@@ -154,10 +154,13 @@ class CTestApp : public Orvix::COrvixApp {
   // Shows why start-up cannot go on (a message box, or standard error where
   // there is no display) and returns false for Initialize to return.
   bool FailStart(const char* reason);
+  // The same with the whole text given, for a reason that says all there is.
+  bool FailStartWith(const char* text);
   bool LoadSounds();
   void LoadSprites();
   bool StartInput();
   bool StartNetwork();
+  void ShowCaption();
   Aveth* CreateHero(const char* spriteName, uint32_t heroUid, int tileX, int tileY);
   // testapp_quest.cpp
   // Takes the slot's save into the world and the local hero; false when
@@ -217,6 +220,7 @@ class CTestApp : public Orvix::COrvixApp {
   void ReceiveChat(NetStream& payload);
   void ReceiveHit(NetStream& payload);
   void ReceiveRemoteHeroAction(int heroEvent);
+  void ReceiveItemUse(NetStream& payload);
   void ReceiveDeath(NetStream& payload);
   void ReceiveEnemyEvent(NetStream& payload);
   void ReceiveDoor(NetStream& payload);
@@ -253,6 +257,7 @@ class CTestApp : public Orvix::COrvixApp {
   bool attackLatch = false;  // Space, Left Ctrl and Tab held since the last frame
   bool itemLatch = false;
   bool tabLatch = false;
+  bool logWindowLatch = false;  // F12
   int32_t syncCount = 0;
   bool syncParity = false;  // which half of the client's room the next broadcast sends
 

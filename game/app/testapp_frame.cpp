@@ -11,6 +11,7 @@
 #include "game/render/rendprael.h"
 #include "game/sound/sound.h"
 #include "game/sound/soundtable.h"
+#include "orvix/core/logging.h"
 
 void CTestApp::Frame() {
   ++m_framesRun;
@@ -58,12 +59,15 @@ bool CTestApp::KeyWentDown(Orvix::IInputHandler* input, unsigned key, bool* latc
 }
 
 // The peer's copy of the hero does the same; the position is not read there.
+// An item use also says which item, after the position, where a peer that
+// reads only the position never looks.
 void CTestApp::SendHeroAction(uint32_t messageType) {
   if (connection == nullptr || !connection->IsAuthenticated()) return;
   NetMessage message(messageType);
   const Vec2 at = localHero->GetPosition();
   message.stream.WriteValue(at.x);
   message.stream.WriteValue(at.y);
+  if (messageType == MSG_USE_ITEM) message.stream.WriteValue(localHero->selectedItem);
   connection->Send(message);
 }
 
@@ -85,7 +89,10 @@ void CTestApp::HandleInput() {
     walk = Aveth::EV_WALK_LEFT;
   localHero->SendEvent(walk, &a, &b);
 
-  if (input->GetKeyState(SDLK_d)) localHero->SendEvent(Aveth::EV_STAIRS_DOWN, &a, &b);
+  // D goes down only where the room's stairs lead somewhere; elsewhere it
+  // would leave the hero in a field of walls.
+  if (input->GetKeyState(SDLK_d) && localHero->StairsDestination(nullptr))
+    localHero->SendEvent(Aveth::EV_STAIRS_DOWN, &a, &b);
   if (KeyWentDown(input, SDLK_SPACE, &attackLatch)) {
     localHero->SendEvent(Aveth::EV_ATTACK, &a, &b);
     SendHeroAction(MSG_ATTACK);
@@ -95,4 +102,12 @@ void CTestApp::HandleInput() {
     SendHeroAction(MSG_USE_ITEM);
   }
   if (KeyWentDown(input, SDLK_TAB, &tabLatch)) localHero->SendEvent(Aveth::EV_NEXT_ITEM, &a, &b);
+  // The log window is the player's to ask for: it stays closed unless asked.
+  if (KeyWentDown(input, SDLK_F12, &logWindowLatch)) {
+    Orvix::COrvixLogger& logger = Orvix::CSingleton<Orvix::COrvixLogger>::Instance();
+    if (logger.IsDebugWindowOpen())
+      logger.CloseDebugWindow();
+    else
+      logger.OpenDebugWindow(nullptr);
+  }
 }

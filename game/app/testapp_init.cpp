@@ -1,6 +1,8 @@
 // CTestApp::Initialize: settings, sounds, the renderer and its data, input,
 // the connection and the local hero.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
@@ -71,12 +73,32 @@ bool CTestApp::Initialize() {
   std::snprintf(remoteName, sizeof remoteName, "%s", "remote");
   if (!StartNetwork()) return false;
   renderer->SetLocalHero(localHero);
+  ShowCaption();
   return StartQuest();
 }
 
+// Two windows of the game side by side are told apart by the player's name
+// and part in the game.
+void CTestApp::ShowCaption() {
+  const bool alone = connection != nullptr && isServer && !connection->IsListening();
+  const char* part = alone ? "alone" : isServer ? "host" : "client";
+  char caption[sizeof playerName + 32];
+  if (playerName[0] != '\0')
+    std::snprintf(caption, sizeof caption, "Prael - %s (%s)", playerName, part);
+  else
+    std::snprintf(caption, sizeof caption, "Prael (%s)", part);
+  renderer->SetCaption(caption);
+}
+
 bool CTestApp::FailStart(const char* reason) {
+  char text[256];
+  std::snprintf(text, sizeof text, "The game cannot start: %s. log.txt tells more.", reason);
+  return FailStartWith(text);
+}
+
+bool CTestApp::FailStartWith(const char* text) {
   m_startFailed = true;
-  CriticalError("The game cannot start: %s. log.txt tells more.", reason);
+  CriticalError("%s", text);
   return false;
 }
 
@@ -122,9 +144,16 @@ bool CTestApp::StartNetwork() {
   if (isServer) {
     if (!connection->Listen(false, m_gamePort)) {
       isServer = false;
-      char reason[96];
-      std::snprintf(reason, sizeof reason, "TCP port %d is in use or may not be opened", m_gamePort);
-      return FailStart(reason);
+      const int error = errno;
+      Logger().Log("CTestApp::StartNetwork: listening on TCP port %d failed: %s (errno %d)", m_gamePort,
+                   std::strerror(error), error);
+      char text[320];
+      std::snprintf(text, sizeof text,
+                    "The game cannot start: TCP port %d cannot be opened (%s). Another program, perhaps "
+                    "another game, uses it: close that one, or start this game with another --port N (and "
+                    "the client with the same --port).",
+                    m_gamePort, std::strerror(error));
+      return FailStartWith(text);
     }
     localHero = CreateHero("Aveth", Aveth::kServerHeroUid, Aveth::kStartTileX, Aveth::kStartTileY);
     return true;

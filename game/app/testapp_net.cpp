@@ -221,7 +221,7 @@ void CTestApp::netRecvData(NetMessage* message) {
       ReceivePush(payload);
       break;
     case MSG_USE_ITEM:
-      ReceiveRemoteHeroAction(Aveth::EV_USE_ITEM);
+      ReceiveItemUse(payload);
       break;
     default:
       break;  // types this game does not know are ignored

@@ -15,7 +15,9 @@
 //   5  chat: length u32 | length bytes of text
 //   6  hit: uid u32 | x f32 | y f32 | health f32 | flash time f32 |
 //      direction i32 | push distance i32
-//   7  attack, 13 item use: the hero's position (not read)
+//   7  attack: the hero's position (not read)
+//   13 item use: the hero's position (not read) | item i32, which a peer may
+//      leave out
 //   9  enemy event: uid u32 | value i32
 //   10 door: side i32 | room column f32 | room row f32
 //   11 pickup dropped: kind u32 | x f32 | y f32 | life f32
@@ -181,7 +183,11 @@ void CTestApp::ReceiveSpawn(NetStream& payload) {
     Logger().Log("CTestApp::netRecvData: spawn with uid %u, which is not free", uid);
     return;
   }
-  if (Entity* entity = Spawn(typeId, &tile, true, static_cast<int32_t>(uid))) entity->SetRemote(true);
+  Entity* entity = Spawn(typeId, &tile, true, static_cast<int32_t>(uid));
+  if (entity == nullptr) return;
+  entity->SetRemote(true);
+  // A replica walks only where the server sends it; until then it stands.
+  entity->target = entity->GetPosition();
 }
 
 // Heroes leave the world only with their players.
@@ -203,9 +209,11 @@ void CTestApp::ReceiveChat(NetStream& payload) {
 }
 
 // The hitter has already applied the hit to its own copy; the report brings
-// its result here. The local rules still run (flashing, knock-back, a stun
-// or a death), fed with the damage that turns our health into the reported
-// one, and the reported health is then taken as it stands.
+// its result here. The local rules still run (flashing, a stun or a death),
+// fed with the damage that turns our health into the reported one, and the
+// reported health is then taken as it stands. The reported place is already
+// the one after the knock-back, so a monster the local rules knocked a tile
+// further goes back to it.
 void CTestApp::ReceiveHit(NetStream& payload) {
   uint32_t uid = 0;
   Vec2 at;
@@ -228,6 +236,7 @@ void CTestApp::ReceiveHit(NetStream& payload) {
   }
   entity->SetPosition(at);
   entity->TakeDamage(entity->health - health, knockDirection, 0);
+  if (!entity->isPlayer) entity->SetPosition(at);
   entity->health = health;
   entity->flashTime = flashTime;
   entity->flashing = true;
@@ -248,6 +257,17 @@ void CTestApp::ReceiveRemoteHeroAction(int heroEvent) {
   remoteHero->SendEvent(heroEvent, &none, &alsoNone);
 }
 
+// The item rides after the position; a peer that does not send it leaves
+// the copy's own choice in force.
+void CTestApp::ReceiveItemUse(NetStream& payload) {
+  float ignored = 0.0f;
+  int32_t item = 0;
+  if (remoteHero != nullptr && payload.ReadValue(ignored) && payload.ReadValue(ignored) &&
+      payload.ReadValue(item) && !remoteHero->SelectItem(item))
+    Logger().Log("CTestApp::netRecvData: %s's hero uses item %d, which does not exist", remoteName, item);
+  ReceiveRemoteHeroAction(Aveth::EV_USE_ITEM);
+}
+
 void CTestApp::ReceiveDeath(NetStream& payload) {
   uint32_t uid = 0;
   payload.ReadValue(uid);
@@ -262,6 +282,10 @@ void CTestApp::ReceiveEnemyEvent(NetStream& payload) {
   payload.ReadValue(value);
   Entity* entity = FindNetEntity(uid);
   if (entity == nullptr) return;
+  if (entity->IsStaleReplica()) {
+    Logger().Log("CTestApp::netRecvData: %u, outside this hero's room, does not turn", uid);
+    return;
+  }
   EventParam direction(value);
   EventParam none(0);
   entity->SendEvent(5, &direction, &none);

@@ -122,6 +122,7 @@ void Bat::Fly(float seconds) {
     netUpdated = false;
     return;
   }
+  if (IsStaleReplica()) return;
   const float step = speed * seconds;
   const Vec2 stepVector = StepOf(direction);
   const bool vertical = ArrivesVertically(direction);

@@ -113,6 +113,9 @@ void WalkerEvent(Entity& walker, int event, const EventParam* a, const EventPara
       }
       walker.SetDirection(fireDirection);
       walker.SetState(STATE_FIRING);
+      // A replica walks on after the shot toward its target: the turn keeps
+      // it where it stands, whatever target its last step left.
+      if (walker.remote) walker.target = walker.position;
       break;
     }
     case EV_PLACE:

@@ -140,6 +140,7 @@ void TickWalker(Entity& walker, float seconds, const WalkerBehaviour& behaviour)
         walker.netUpdated = false;
         break;
       }
+      if (walker.IsStaleReplica()) break;
       // Written directly; tile and room follow in the next base Tick.
       if (WalkTowardTarget(walker, seconds)) walker.SetState(NextAfterAction(walker));
       walker.moveDirection = walker.direction;

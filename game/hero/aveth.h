@@ -79,6 +79,7 @@ class Aveth : public Entity {
     ITEM_BOMB = 3,
     ITEM_ARROW = 4,
   };
+  static constexpr int32_t kItemCount = 4;
 
   // The name is the player's and is not kept (every hero is named "Aveth").
   // spriteName null means "Aveth"; the client's hero is drawn with "Aveth2".
@@ -101,7 +102,15 @@ class Aveth : public Entity {
   // ----- used by the application, the items and the network handlers
   // The tile of the last staircase taken down (popped), or the start tile.
   Vec2 NextReturnPoint();
+  // Where the stairs of the hero's room lead: the room record's return point
+  // (the top-left of its cell, in pixels). False when the room has none
+  // (a return point of 0) or it lies outside the world: such stairs lead
+  // nowhere a hero could leave again.
+  bool StairsDestination(Vec2* at) const;
   void SetItemReady(bool ready) { itemReady = ready; }
+  // Selects ITEM_BOOMERANG to ITEM_ARROW (the peer's choice); false, with
+  // nothing changed, for any other number.
+  bool SelectItem(int32_t item);
   void SetBeamReady(bool ready) { beamReady = ready; }
   // Health set or raised, never above maxHealth.
   void SetHealth(float value);

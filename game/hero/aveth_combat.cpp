@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kItemSpawnDistance = 32.0f;
-constexpr int kItemCount = 4;
 
 }  // namespace
 
@@ -66,6 +65,12 @@ void Aveth::SelectNextItem() {
   PlaySound(kSoundText);
 }
 
+bool Aveth::SelectItem(int32_t item) {
+  if (item < ITEM_BOOMERANG || item > kItemCount) return false;
+  selectedItem = item;
+  return true;
+}
+
 void Aveth::Place(int tileX, int tileY) {
   SetPosition(Vec2(static_cast<float>(tileX * kTileSize), static_cast<float>(tileY * kTileSize)));
   SetState(STATE_PLAYING);
@@ -90,7 +95,7 @@ void Aveth::StartStairsUp() {
 // Every hurt costs damageFactor of its amount, starts a second of flashing
 // (during which nothing hurts the hero again) and a 64-pixel knock-back.
 void Aveth::TakeDamage(float amount, int knockDirection, int) {
-  if (state == STATE_FALLEN) return;  // nothing hurts a hero that is down
+  if (state == STATE_FALLEN || flashing) return;  // nothing hurts a hero that is down or flashing
   flashing = true;
   flashTime = 1.0f;
   health -= amount * damageFactor;

@@ -7,6 +7,7 @@
 #include "game/sound/sound.h"
 #include "game/sound/soundtable.h"
 #include "game/world/hitreport.h"
+#include "game/world/worldbounds.h"
 #include "orvix/core/orvix.h"
 
 namespace {
@@ -51,16 +52,24 @@ void Aveth::TickStairsDown(float seconds) {
   if (stairDepth > 0.0f) return;
   state = STATE_PLAYING;
   stairDepth = 32.0f;
+  Vec2 destination;
+  if (!StairsDestination(&destination)) return;  // stairs to nowhere: the hero comes up where it stood
   returnPoints.push_back(tile);
+  SetPosition(destination + Vec2(16.0f, 0.0f));
+  if (!remote && Orvix::g_orvix != nullptr) Orvix::g_orvix->OnGameEvent(1, 0);
+}
+
+bool Aveth::StairsDestination(Vec2* at) const {
   const RoomRecord* record = renderer != nullptr
                                  ? renderer->GetRoomRecord(static_cast<int>(room.x), static_cast<int>(room.y))
                                  : nullptr;
-  if (record != nullptr) {
-    const int32_t cell = record->startCell;
-    SetPosition(Vec2(static_cast<float>((cell % 256) * kTileSize + 16),
-                     static_cast<float>((cell / 256) * kTileSize)));
-  }
-  if (!remote && Orvix::g_orvix != nullptr) Orvix::g_orvix->OnGameEvent(1, 0);
+  if (record == nullptr || record->startCell <= 0) return false;
+  const int32_t cell = record->startCell;
+  const Vec2 destination(static_cast<float>((cell % 256) * kTileSize),
+                         static_cast<float>((cell / 256) * kTileSize));
+  if (!InWorld(destination)) return false;
+  if (at != nullptr) *at = destination;
+  return true;
 }
 
 void Aveth::TickStairsUp(float seconds) {
@@ -102,7 +111,7 @@ void Aveth::TickPlaying(float seconds) {
 }
 
 // Stepping onto a staircase takes the hero down, unless it has just come up
-// it and not yet stepped off.
+// it and not yet stepped off, or the stairs lead nowhere.
 void Aveth::CheckStairs() {
   if (renderer == nullptr) return;
   const int row = static_cast<int>(std::floor((position.y + 14.0f + 16.0f) / kTileSize));
@@ -110,7 +119,7 @@ void Aveth::CheckStairs() {
     onStairs = false;
     return;
   }
-  if (onStairs) return;
+  if (onStairs || !StairsDestination(nullptr)) return;
   SendEvent(EV_STAIRS_DOWN, nullptr, nullptr);
   SetPosition(Vec2(std::floor((position.x + 16.0f) / kTileSize) * kTileSize,
                    std::floor((position.y + 30.0f) / kTileSize) * kTileSize));

@@ -64,7 +64,7 @@ void Sword::HitOverlappingEntities() {
   if (renderer == nullptr) return;
   for (unsigned i = 0; i < renderer->GetEntityCount(); ++i) {
     Entity* target = renderer->GetEntity(i);
-    if (target == nullptr || target == this || target->isPlayer || target->notHittable) continue;
+    if (target == nullptr || target == this || !target->IsWeaponTarget()) continue;
     if (!Collide(this, target, kHitInset)) continue;
     // Enemies flash when hurt, so one swing hits each of them once.
     if (target->flashing || target->untouchable) continue;

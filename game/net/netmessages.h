@@ -18,7 +18,7 @@ enum GameMessage : uint32_t {
   MSG_DOOR = 10,         // door side, room column, room row
   MSG_PICKUP = 11,       // pickup kind, x, y, life
   MSG_PUSH = 12,         // uid of a push block, direction of its slide
-  MSG_USE_ITEM = 13,     // the hero's position
+  MSG_USE_ITEM = 13,     // the hero's position, then the item it uses (a peer may leave it out)
   // Types a peer that knows only 0 to 13 ignores. MSG_PEER_FEATURES goes to
   // every peer once, right after the handshake; the others only to a peer
   // that has announced the feature bit for them (game/net/peerfeatures.h).

@@ -105,7 +105,10 @@ ITCPServerSocket* SocketSysPosix::CreateTCPServer(uint16_t port, int backlog, bo
                     (!noDelay || SetIntOption(handle, IPPROTO_TCP, TCP_NODELAY, 1)) &&
                     (blocking || SetNonBlocking(handle, true));
   if (!made) {
+    // The caller tells the player the system's reason (errno).
+    const int reason = errno;
     close(handle);
+    errno = reason;
     return nullptr;
   }
   return OX_NEW TCPServerSocketPosix(handle, blocking, noDelay);

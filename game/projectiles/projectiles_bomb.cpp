@@ -43,7 +43,8 @@ void Bomb::Explode() {
   if (map != nullptr && IsServer()) {
     for (unsigned i = 0; i < map->GetEntityCount(); ++i) {
       Entity* target = map->GetEntity(i);
-      if (!IsOtherLiveEntity(target) || target->notHittable || target->isPickup || target->flashing) continue;
+      if (!IsOtherLiveEntity(target) || !(target->isPlayer || target->IsWeaponTarget()) || target->flashing)
+        continue;
       float distance = (target->GetPosition() - position).Length();
       if (target->isPlayer) distance += kHeroBlastAllowance;
       if (distance > kBlastRadius) continue;

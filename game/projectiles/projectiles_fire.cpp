@@ -43,7 +43,8 @@ void Fire::BurnOverlappingEntities() {
   if (map == nullptr) return;
   for (unsigned i = 0; i < map->GetEntityCount(); ++i) {
     Entity* target = map->GetEntity(i);
-    if (!IsOtherLiveEntity(target) || target->notHittable || target->isPickup || target->flashing) continue;
+    if (!IsOtherLiveEntity(target) || !(target->isPlayer || target->IsWeaponTarget()) || target->flashing)
+      continue;
     if (!Collide(target, this, kOverlapInset)) continue;
     HurtOnServer(target, damage, target->hostile ? ReverseDirection(direction) : direction);
   }

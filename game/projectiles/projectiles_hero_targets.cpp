@@ -61,9 +61,10 @@ bool Rock::FliesOverTile() const {
 }
 
 // A rock is turned by a hero who faces it with his shield up (not swinging);
-// the shield's rating plays no part. Anyone else it hits is hurt.
+// the shield's rating plays no part. Anyone else it hits is hurt, unless he
+// flashes from a hurt: then the rock flies past.
 void Rock::TestHero(Aveth* hero) {
-  if (hero == nullptr || deflected || !Collide(hero, this, kOverlapInset)) return;
+  if (hero == nullptr || deflected || hero->flashing || !Collide(hero, this, kOverlapInset)) return;
   if (Faces(*hero, direction) && !IsSwinging(*hero)) {
     if (inHeroRoom) PlaySound(kSoundShield);
     deflected = true;

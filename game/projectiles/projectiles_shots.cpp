@@ -106,14 +106,14 @@ void Arrow::HitAsHerosArrow() {
 
 // An enemy's arrow is blocked by a hero who faces it with a strong enough
 // shield and is not swinging; any other hero it meets is hurt, and the arrow
-// stops there. Flashing heroes are not spared.
+// stops there. A flashing hero cannot be hurt: the arrow flies past.
 bool Arrow::HitAsEnemysArrow() {
   if (map == nullptr) return true;
   for (unsigned i = 0; i < map->GetEntityCount(); ++i) {
     Entity* entity = map->GetEntity(i);
     if (!IsOtherLiveEntity(entity) || !entity->isPlayer || !Collide(entity, this, kOverlapInset)) continue;
     Aveth* hero = dynamic_cast<Aveth*>(entity);
-    if (hero == nullptr) continue;
+    if (hero == nullptr || hero->flashing) continue;
     if (MeetShieldOf(*hero, damage)) return false;
   }
   return true;

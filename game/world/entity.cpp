@@ -11,6 +11,7 @@
 #include "game/net/netmessages.h"
 #include "game/render/rendprael.h"
 #include "game/world/entityref.h"
+#include "game/world/entitytypes.h"
 #include "game/world/pickup.h"
 #include "orvix/core/logging.h"
 #include "orvix/core/orvix.h"
@@ -272,6 +273,16 @@ void Entity::PushStep() {
     if (!isHero && (next.x <= 32.0f || next.y <= 32.0f)) Log("BAD PUSH: %f, %f", next.x, next.y);
     SetPosition(next);
   }
+}
+
+bool Entity::IsStaleReplica() const {
+  if (!remote || isPlayer || netUpdated || renderer == nullptr) return false;
+  const Entity* localHero = renderer->GetLocalHero();
+  return localHero != nullptr && localHero->room != room;
+}
+
+bool Entity::IsWeaponTarget() const {
+  return !isPlayer && !notHittable && !isPickup && (hostile || typeId == TYPE_PUSHBLOCK);
 }
 
 void Entity::StepTile(int stepDirection) {

@@ -113,6 +113,14 @@ class Entity {
   void StepTile(int stepDirection);
   // True when this program runs the world (its connection is the server's).
   bool IsServer() const;
+  // A replica outside the local hero's room, where the server sends no
+  // states, and which no state has just reached: where it stands is stale,
+  // so it neither walks, turns nor fires until one does.
+  bool IsStaleReplica() const;
+  // What a hero's weapon hurts: hostile entities and push blocks. Pickups,
+  // effects and projectiles have no health to lose and no uid of their own,
+  // so a hit report of one would name the server's hero.
+  bool IsWeaponTarget() const;
   // The sprite frame Draw shows: frame + baseFrame, or -1 (nothing) for
   // values no sprite has.
   int SpriteFrame() const;

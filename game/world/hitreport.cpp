@@ -4,9 +4,23 @@
 #include "game/net/netconnection.h"
 #include "game/net/netmessages.h"
 #include "game/world/entity.h"
+#include "orvix/core/logging.h"
+
+namespace {
+
+constexpr uint32_t kLastHeroUid = 1;
+
+}  // namespace
 
 void SendHitReport(NetConnection* net, Entity* target, int direction, int pushDistance) {
   if (net == nullptr || !net->IsConnected()) return;
+  // Uids 0 and 1 are the heroes'; anything else that carries one has none
+  // of its own, and the peer would apply the report to a hero.
+  if (!target->isPlayer && target->GetUID() <= kLastHeroUid) {
+    Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
+        "SendHitReport: %s has no uid of its own, no report", target->name);
+    return;
+  }
   NetMessage message(MSG_HIT);
   NetStream& stream = message.stream;
   const Vec2 position = target->GetPosition();

@@ -106,6 +106,10 @@ bool COrvixLogger::OpenDebugWindow(HWND parent) {
   return m_debugDialog->HasWindow();
 }
 
+bool COrvixLogger::IsDebugWindowOpen() const {
+  return m_debugDialog != nullptr && m_debugDialog->HasWindow();
+}
+
 void COrvixLogger::CloseDebugWindow() {
   OX_DELETE m_debugDialog;
   m_debugDialog = nullptr;

@@ -71,6 +71,8 @@ class ORVIX_API COrvixLogger {
   // true when the window exists afterwards.
   bool OpenDebugWindow(HWND parent);
   void CloseDebugWindow();
+  // True while the debug window is shown (the player may have closed it).
+  bool IsDebugWindowOpen() const;
   COrvixFltkDebugDialog* GetDebugDialog() { return m_debugDialog; }
 
   // The in-memory log (the newest text once the buffer is full); null before

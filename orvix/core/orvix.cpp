@@ -36,7 +36,7 @@ bool COrvixApp::Launch(const LaunchContext* context) {
     std::snprintf(logPath, sizeof logPath, "%s", "log.txt");
   COrvixLogger& logger = CSingleton<COrvixLogger>::Instance();
   logger.Initialize(logPath, kLogBufferBytes);
-  logger.OpenDebugWindow(nullptr);
+  if ((m_context.flags & kLaunchOpenDebugWindow) != 0) logger.OpenDebugWindow(nullptr);
   logger.Log("-- Initialization --");
   logger.Log("COrvixApp::Launch: the log is written to %s", logPath);
 

@@ -15,6 +15,10 @@
 
 namespace Orvix {
 
+// LaunchContext::flags: open the debug window (the log) at launch. Without
+// it the window stays closed until the application opens it.
+constexpr int32_t kLaunchOpenDebugWindow = 1;
+
 struct LaunchContext {
   char appName[64];
   HINSTANCE hInstance;

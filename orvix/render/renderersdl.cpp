@@ -8,6 +8,7 @@
 #include "orvix/core/orvix.h"
 #include "orvix/memtrack/memtrack.h"
 #include "orvix/platform/platform.h"
+#include "orvix/render/windowfocus.h"
 
 namespace Orvix {
 
@@ -43,7 +44,8 @@ bool RendererSDL::Initialize(HWND, VideoRes* mode, int maxSpriteTypes) {
   }
   // A new video surface is not guaranteed to be blank.
   SDL_FillRect(m_screen, nullptr, 0);
-  if (g_orvix != nullptr) SDL_WM_SetCaption(g_orvix->GetLaunchContext().appName, nullptr);
+  if (g_orvix != nullptr) SetCaption(g_orvix->GetLaunchContext().appName);
+  if (!IsHeadless() && FocusSdlWindow()) log.Log("RendererSDL::Initialize: the window has the keyboard");
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 
   // From here SDL's event handling in StepFrame keeps the window responsive.
@@ -84,6 +86,8 @@ void RendererSDL::StepFrame() {
     if (event.type == SDL_QUIT && g_orvix != nullptr) g_orvix->ForceShutdown();
   }
 }
+
+void RendererSDL::SetCaption(const char* caption) { SDL_WM_SetCaption(caption, nullptr); }
 
 bool RendererSDL::PageFlip() { return m_screen != nullptr && SDL_Flip(m_screen) != -1; }
 

@@ -73,6 +73,9 @@ class ORVIX_API RendererSDL : public IRenderer {
   // Fills the whole screen with black; always true.
   bool ClearScreen() override;
 
+  // The window's caption; the launch context's application name until then.
+  void SetCaption(const char* caption);
+
   bool LockScreen();
   void UnlockScreen();
   // The window's surface (owned by SDL); null outside Initialize..Shutdown.
@@ -89,6 +92,10 @@ class ORVIX_API RendererSDL : public IRenderer {
   // ----- tilemaps
   // Loads a ".bmp" sheet as the next tilemap; its index, or -1.
   int LoadTilemap(const char* path, unsigned tileWidth, unsigned tileHeight, unsigned spacing);
+  // The next tilemap index for a sheet that could not be loaded, so that the
+  // sheets after it keep their numbers; it draws nothing (GetTilemap gives
+  // null for it). -1 when every index is in use.
+  int KeepTilemapPlace(const char* path);
   // Tilemaps stay loaded until Shutdown; this does nothing.
   void UnloadTilemap(int index);
   // Draws one whole tile with its top-left corner at (x, y). A tilemap index or

@@ -59,10 +59,18 @@ int RendererSDL::LoadTilemap(const char* path, unsigned tileWidth, unsigned tile
   return m_numTilemaps++;
 }
 
+int RendererSDL::KeepTilemapPlace(const char* path) {
+  if (m_numTilemaps >= kMaxTilemaps) return -1;
+  Tilemap& map = m_tilemaps[m_numTilemaps];
+  std::memset(&map, 0, sizeof map);
+  std::snprintf(map.name, sizeof map.name, "%s", path);
+  return m_numTilemaps++;
+}
+
 void RendererSDL::UnloadTilemap(int) {}
 
 const Tilemap* RendererSDL::GetTilemap(int index) const {
-  if (index < 0 || index >= m_numTilemaps) return nullptr;
+  if (index < 0 || index >= m_numTilemaps || m_tilemaps[index].surface == nullptr) return nullptr;
   return &m_tilemaps[index];
 }
 

@@ -99,8 +99,14 @@ bool SpriteDefParser::Feed(const char* token) {
       const int index = m_renderer.LoadTilemap(m_text, static_cast<unsigned>(m_tileWidth),
                                                static_cast<unsigned>(m_tileHeight),
                                                static_cast<unsigned>(ReadNumber(token)));
-      if (index == -1) return Fail("Failed to load tilemap  %s", m_text);
       m_state = kStatement;
+      if (index != -1) return true;
+      // Only the sprites drawn from a missing sheet go undrawn: its number
+      // stays taken, so the sheets after it keep theirs.
+      if (m_renderer.KeepTilemapPlace(m_text) == -1) return Fail("Failed to load tilemap  %s", m_text);
+      CSingleton<COrvixLogger>::Instance().Log(
+          "Error (%s, line %d): Failed to load tilemap  %s; the sprites drawn from it are not drawn", m_path,
+          m_lineNumber, m_text);
       return true;
     }
     case kSpriteName:

@@ -80,6 +80,10 @@ for file in "$play"/*; do [[ -L $file ]] && ln -s "$(readlink "$file")" .; done
 status=0
 "$PRAEL_RUN_DIR/game" --headless --server --name B --frames 5 >out.txt 2>err.txt || status=$?
 [[ $status -eq 1 ]] || fail "a second server on the taken port exited with $status, not 1"
-grep -qF "[Critical Error] The game cannot start: TCP port 3203 is in use or may not be opened." err.txt ||
+grep -qF "[Critical Error] The game cannot start: TCP port 3203 cannot be opened (Address already in use). Another program, perhaps another game, uses it: close that one, or start this game with another --port N (and the client with the same --port)." err.txt ||
   fail "the second server did not say why it stopped: $(cat err.txt)"
+# The log adds what the box leaves out, instead of repeating it.
+grep -qF "CTestApp::StartNetwork: listening on TCP port 3203 failed: Address already in use (errno 98)" log.txt ||
+  fail "log.txt does not give the system's reason: $(tail -3 log.txt)"
+[[ $(grep -c "The game cannot start" log.txt) -le 1 ]] || fail "log.txt repeats the message"
 echo "damaged data, headless: ok"

@@ -132,18 +132,23 @@ TEST(AppFrame, DefaultsFillOnlyZeroValues) {
   }
 }
 
-TEST_F(AppFrameTest, LaunchKeepsItsOwnCompletedCopyAndOpensLogAndDebugWindow) {
-  ProbeApp app;
-  Orvix::LaunchContext context = MakeContext(512, 512, 0);
-  MarkLog();
-  ASSERT_TRUE(app.Launch(&context));
-  EXPECT_EQ(context.bpp, 0) << "the caller's context is not changed";
-  EXPECT_EQ(app.GetScreenWidth(), 512);
-  EXPECT_EQ(app.GetVideoRes()->bpp, 32);
-  EXPECT_STREQ(app.GetLaunchContext().appName, "ORVIX App");
-  EXPECT_NE(NewLogText().find("-- Initialization --\r\n"), std::string::npos);
+// The debug window opens at launch only when the context's flags ask for it.
+TEST_F(AppFrameTest, LaunchKeepsItsOwnCompletedCopyAndOpensLogAndTheDebugWindowAskedFor) {
   Orvix::COrvixLogger& logger = Orvix::CSingleton<Orvix::COrvixLogger>::Instance();
-  ASSERT_NE(logger.GetDebugDialog(), nullptr);
+  for (const int32_t flags : {0, Orvix::kLaunchOpenDebugWindow}) {
+    logger.CloseDebugWindow();
+    ProbeApp app;
+    Orvix::LaunchContext context = MakeContext(512, 512, 0);
+    context.flags = flags;
+    MarkLog();
+    ASSERT_TRUE(app.Launch(&context));
+    EXPECT_EQ(context.bpp, 0) << "the caller's context is not changed";
+    EXPECT_EQ(app.GetScreenWidth(), 512);
+    EXPECT_EQ(app.GetVideoRes()->bpp, 32);
+    EXPECT_STREQ(app.GetLaunchContext().appName, "ORVIX App");
+    EXPECT_NE(NewLogText().find("-- Initialization --\r\n"), std::string::npos);
+    EXPECT_EQ(logger.GetDebugDialog() != nullptr, flags == Orvix::kLaunchOpenDebugWindow) << flags;
+  }
 }
 
 TEST_F(AppFrameTest, NullInstanceIsACriticalErrorBeforeAnythingStarts) {

@@ -125,8 +125,6 @@ TEST_F(SpriteDefTest, SyntaxErrorsStopParsingWithTheirMessages) {
       {"SPRITE A {\n ANIMATION\n { 1 } }\n",
        "Error (test.def, line 3): Unknown keyword in sprite def: 'ANIMATION\n'"},
       {"SPRITE A { FRAMES { 1 } }\n", "Error (test.def, line 2): Unknown keyword in sprite def: 'FRAMES'"},
-      {"LOAD_TILEMAP missing.bmp 16 16 0\n", "Error (test.def, line 2): Failed to load tilemap  missing.bmp"},
-      {"LOAD_TILEMAP sheet.bmp 0 16 0\n", "Error (test.def, line 2): Failed to load tilemap  sheet.bmp"},
   };
   for (const Case& c : cases) {
     renderer.ClearSpriteTypeList();
@@ -135,6 +133,29 @@ TEST_F(SpriteDefTest, SyntaxErrorsStopParsingWithTheirMessages) {
     const std::string text = caseLog.Text();
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
     EXPECT_NE(text.find("*** ERROR: Failed to parse test.def"), std::string::npos) << text;
+  }
+}
+
+// A sheet that cannot be loaded keeps its number: the sprites of the sheets
+// after it are drawn as before, and only its own sprites draw nothing.
+TEST_F(SpriteDefTest, AMissingSheetLeavesOnlyItsOwnSpritesUndrawn) {
+  for (const char* missing : {"LOAD_TILEMAP missing.bmp 16 16 0\n", "LOAD_TILEMAP sheet.bmp 0 16 0\n"}) {
+    renderer.ClearSpriteTypeList();
+    LogCapture caseLog;
+    const int first = renderer.GetNumTilemaps();
+    ASSERT_TRUE(Load(std::string(missing) + kSheetLine + "SPRITE Lost { TILEMAP " + std::to_string(first) +
+                     " ANIMATION { 5 } }\nSPRITE Kept { TILEMAP " + std::to_string(first + 1) +
+                     " ANIMATION { 5 } }\n"))
+        << missing;
+    EXPECT_NE(caseLog.Text().find("; the sprites drawn from it are not drawn"), std::string::npos)
+        << caseLog.Text();
+    EXPECT_EQ(renderer.GetNumTilemaps(), first + 2);
+    EXPECT_EQ(renderer.GetTilemap(first), nullptr);
+    renderer.DrawSprite(renderer.GetSpriteType("Lost"), 0, 0, 0, -1, -1);
+    EXPECT_EQ(PixelAt(0, 0), Colour(kBlack)) << missing;
+    renderer.DrawSprite(renderer.GetSpriteType("Kept"), 0, 0, 0, -1, -1);
+    EXPECT_EQ(PixelAt(0, 0), Colour(TileColour(5))) << missing;
+    renderer.ClearScreen();
   }
 }
 
@@ -170,8 +191,8 @@ TEST_F(SpriteDefTest, LimitsOfTheFormatAreSyntaxErrors) {
   const Case cases[] = {
       {"SPRITE " + longestName + " { ANIMATION { 1 } }\n", true, ""},
       {"SPRITE " + longestName + "N { ANIMATION { 1 } }\n", false, "Sprite name longer than 31 characters"},
-      {"LOAD_TILEMAP " + longestPath + ".bmp 16 16 0\n", false,
-       "Failed to load tilemap  " /* a path it may hold */},
+      // A path it may hold: the sheet is missing, which is no syntax error.
+      {"LOAD_TILEMAP " + longestPath + ".bmp 16 16 0\n", true, "Failed to load tilemap  "},
       {"LOAD_TILEMAP " + longestPath + "p.bmp 16 16 0\n", false, "Tilemap path longer than 127 characters"},
       {sixtyFourFrames, true, ""},
       {sixtyFiveFrames, false, "Animation of sprite 'A' has more than 64 frames"},

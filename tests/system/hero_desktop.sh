@@ -24,10 +24,8 @@ xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch"
 
 window=$(game_window) || fail "the game window did not appear"
 # The window opens before the game has drawn its first frame; keys are
-# pressed once the room shows.
-# The debug window opens over the game window; without a window manager
-# the game window is raised by hand, as a player would click it.
-xdotool windowraise "$window"
+# pressed once the room shows. The window has the keyboard by itself: no
+# click, no raise.
 brightness=0
 for tries in $(seq 1 100); do
   room_shot "$window" before.png &&
@@ -36,7 +34,6 @@ for tries in $(seq 1 100); do
   sleep 0.2
 done
 awk -v b="$brightness" 'BEGIN { exit !(b > 0.2) }' || fail "the game never showed its room"
-xdotool windowfocus --sync "$window"
 
 xdotool keydown Right
 sleep 1

@@ -92,7 +92,7 @@ start_xvfb() {
 game_window() {
   local tries id
   for tries in $(seq 1 100); do
-    for id in $(xdotool search --onlyvisible --name "^ORVIX App$" 2>/dev/null || true); do
+    for id in $(xdotool search --onlyvisible --name "^Prael( - .*)? \((host|client|alone)\)$" 2>/dev/null || true); do
       [[ "$id" != "${1:-}" ]] && { echo "$id"; return 0; }
     done
     sleep 0.2

@@ -1,6 +1,6 @@
 # On a virtual X display: when "log.txt" cannot be written the game shows the
 # "Failed to open logfile" box and waits for it; after OK it goes on without
-# a log file and opens the debug window.
+# a log file and opens the debug window it was asked for (--log-window).
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -9,7 +9,7 @@ cd "$play"
 mkdir log.txt # a folder in the way: no file can be opened there, not even by root
 
 # About five seconds of play at 60 frames a second after the box.
-"$PRAEL_RUN_DIR/game" --server --name A --frames 300 >out.txt 2>&1 &
+"$PRAEL_RUN_DIR/game" --server --name A --frames 300 --log-window >out.txt 2>&1 &
 game=$!
 CLEANUP_PIDS+=("$game")
 

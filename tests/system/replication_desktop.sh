@@ -48,6 +48,11 @@ client_window=$(game_window "$server_window") || fail "the client's window did n
 xdotool windowmove "$client_window" 512 0
 
 wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+# The two windows are told apart by their captions.
+[[ "$(xdotool getwindowname "$server_window")" == "Prael - Host (host)" ]] ||
+  fail "the server's window is called \"$(xdotool getwindowname "$server_window")\""
+[[ "$(xdotool getwindowname "$client_window")" == "Prael - Guest (client)" ]] ||
+  fail "the client's window is called \"$(xdotool getwindowname "$client_window")\""
 
 # Pixels of one colour in a picture.
 count_colour() { convert "$1" txt:- | grep -c "$2" || true; }

@@ -108,6 +108,16 @@ copy_world_rooms() {
   cp -r "$PRAEL_SOURCE_DIR/content/world/rooms" "$TEST_WORLD/"
 }
 
+# meadow_spawns SPAWN...: the test world's south meadow (7, 8) spawns only
+# these monsters ("PelvokRed 3 3": kind, least, most); its room file's path
+# is left in MEADOW.
+meadow_spawns() {
+  MEADOW="$TEST_WORLD/rooms/overworld/x07_y08_south_meadow.room"
+  sed -i '/^spawn /d' "$MEADOW"
+  local spawn
+  for spawn in "$@"; do sed -i "s/^name South meadow\$/name South meadow\nspawn $spawn/" "$MEADOW"; done
+}
+
 # install_test_world DIRS...: compiles the rooms of TEST_WORLD and gives each
 # play folder the map in place of the shipped one.
 install_test_world() {

@@ -17,15 +17,13 @@ client_dir=$(make_play_dir)
 # down.
 copy_world_rooms
 cd "$TEST_WORLD"
-meadow="$TEST_WORLD/rooms/overworld/x07_y08_south_meadow.room"
-sed -i '/^spawn /d' "$meadow"
-sed -i 's/^name South meadow$/name South meadow\nspawn PelvokRed 3 3/' "$meadow"
+meadow_spawns "PelvokRed 3 3"
 {
   echo "layer1"
   for row in 0 1 2 3 4 5 6 7 8 9 10; do
     if [[ $row -eq 2 ]]; then echo "........P......."; else echo "................"; fi
   done
-} >>"$meadow"
+} >>"$MEADOW"
 install_test_world "$server_dir" "$client_dir"
 
 # The client's hero walks into the meadow first (the server populates it when

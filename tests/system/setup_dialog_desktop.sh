@@ -1,6 +1,8 @@
-# On a virtual X display: the set-up dialog appears, the player types a name,
-# ticks "Server" and presses "Launch"; the game then writes its log and opens
-# the debug window.
+# On a virtual X display without a window manager: the set-up dialog
+# appears, the player types a name, ticks "Server" and presses "Launch"; the
+# game then writes its log, and its window, named after the game and the
+# player, has the keyboard with nothing over it. The log window stays closed
+# until F12 opens it.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -26,7 +28,24 @@ sleep 0.3
 import -window root "$PRAEL_ARTIFACT_DIR/setup_dialog.png" || fail "no screenshot of the dialog"
 xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch"
 
-timeout 20 xdotool search --sync --onlyvisible --name "^Debug$" >/dev/null || fail "the debug window did not appear"
+window=$(game_window) || fail "the game window did not appear"
+[[ "$(xdotool getwindowname "$window")" == "Prael - Aveth (host)" ]] ||
+  fail "the game window is called \"$(xdotool getwindowname "$window")\""
+focused=""
+for tries in $(seq 1 50); do
+  focused=$(xdotool getwindowfocus 2>/dev/null || true)
+  [[ "$focused" == "$window" ]] && break
+  sleep 0.1
+done
+import -window root "$PRAEL_ARTIFACT_DIR/setup_dialog_game_started.png" || true
+[[ "$focused" == "$window" ]] || fail "the game window ($window) does not have the keyboard ($focused has it)"
+if xdotool search --onlyvisible --name "^Debug$" >/dev/null; then fail "the log window opened by itself"; fi
+# Held for a few frames: the game reads the keyboard's state once a frame.
+xdotool keydown F12
+sleep 0.3
+xdotool keyup F12
+timeout 20 xdotool search --sync --onlyvisible --name "^Debug$" >/dev/null || fail "F12 did not open the log window"
+import -window root "$PRAEL_ARTIFACT_DIR/setup_dialog_log_window.png" || true
 for tries in $(seq 1 50); do
   grep -q 'CTestApp::Initialize' log.txt 2>/dev/null && break
   sleep 0.1

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "entity_types.h"
 #include "tile_rules.h"
@@ -142,6 +143,38 @@ int Threat(const World::RoomRecord& record) {
   int threat = 0;
   for (const auto& [type, weight] : kWeight) threat += weight * std::max<int>(record.spawns[type].maximum, 0);
   return threat;
+}
+
+// The shore tiles 49 to 56 draw a sandy bank along some of their edges (49
+// top, 50 bottom, 51 left, 52 right, 53 to 56 two of them); a bank between
+// two cells of water draws sand across the river.
+TEST_F(ShippedWorld, ShoreBanksFaceLandNeverWater) {
+  struct Side {
+    int dc, dr;
+  };
+  const Side kTop{0, -1}, kBottom{0, 1}, kLeft{-1, 0}, kRight{1, 0};
+  const std::map<uint8_t, std::vector<Side>> banks = {
+      {49, {kTop}},        {50, {kBottom}},      {51, {kLeft}},          {52, {kRight}},
+      {53, {kTop, kLeft}}, {54, {kTop, kRight}}, {55, {kBottom, kLeft}}, {56, {kBottom, kRight}},
+  };
+  // Water with or without banks: the shores above and the inner corners.
+  const auto water = [](uint8_t tile) { return (tile >= 48 && tile <= 56) || (tile >= 226 && tile <= 229); };
+  ForEachRoom([&](RoomId room, const World::RoomRecord&) {
+    for (int r = 0; r < World::kRoomRows; ++r) {
+      for (int c = 0; c < World::kRoomColumns; ++c) {
+        const auto bank = banks.find(map_.RoomTile(0, room, c, r));
+        if (bank == banks.end()) continue;
+        for (const Side& side : bank->second) {
+          const int nc = c + side.dc;
+          const int nr = r + side.dr;
+          if (nc < 0 || nr < 0 || nc >= World::kRoomColumns || nr >= World::kRoomRows) continue;
+          EXPECT_FALSE(water(map_.RoomTile(0, room, nc, nr)))
+              << "room " << Name(room) << ", cell (" << c << ", " << r << "): tile " << int{bank->first}
+              << " draws a bank toward the water of cell (" << nc << ", " << nr << ")";
+        }
+      }
+    }
+  });
 }
 
 TEST_F(ShippedWorld, OverworldGetsHarderFurtherFromTheStart) {

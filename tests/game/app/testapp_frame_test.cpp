@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "game/app/testapp.h"
@@ -165,19 +166,51 @@ TEST_F(AppTest, LeftControlUsesTheItemOncePerPressAndSendsMessageThirteen) {
   ASSERT_EQ(guestLog.messages.size(), 2u);
   for (const ReceivedMessage& message : guestLog.messages) {
     EXPECT_EQ(message.type, 13u);
-    EXPECT_EQ(message.payload.size(), 8u);
+    ASSERT_EQ(message.payload.size(), 12u) << "the position, then the item";
+    int32_t item = 0;
+    std::memcpy(&item, message.payload.data() + 8, sizeof item);
+    EXPECT_EQ(item, Aveth::ITEM_FIRE);
   }
 }
 
-TEST_F(AppTest, TabAndDActOnTheHero) {
+TEST_F(AppTest, TabActsOnTheHeroOncePerPress) {
   LoadWorld();
   Aveth* hero = MakeLocalHero(3840.0f, 2656.0f);
   keyboard->keys = {SDLK_TAB};
   for (int frame = 0; frame < 5; ++frame) RunFrame(0.02f);
-  EXPECT_EQ(hero->selectedItem, Aveth::ITEM_FIRE) << "once per press";
-  keyboard->keys = {SDLK_d};
-  RunFrame(0.02f);
-  EXPECT_EQ(hero->state, Aveth::STATE_STAIRS_DOWN);
+  EXPECT_EQ(hero->selectedItem, Aveth::ITEM_FIRE);
+}
+
+// D takes the stairs of the hero's room, and only where they lead into the
+// world: a room without a return point (the village's among them) would
+// otherwise send the hero to the walls of room (0, 0).
+TEST_F(AppTest, DGoesDownOnlyWhereTheRoomsStairsLeadSomewhere) {
+  const struct {
+    const char* name;
+    int32_t startCell;
+    bool goesDown;
+  } cases[] = {
+      {"no return point", 0, false},
+      {"a return point below the world", 500 * 256 + 20, false},
+      {"a damaged, negative one", -5, false},
+      {"a return point in the world", 40 * 256 + 20, true},  // last: the view follows the hero down
+  };
+  for (const auto& testCase : cases) {
+    map.Room(7, 7).startCell = testCase.startCell;
+    LoadWorld();
+    Aveth* hero = MakeLocalHero(3840.0f, 2656.0f);
+    keyboard->keys = {SDLK_d};
+    RunFrame(0.02f);
+    keyboard->keys.clear();
+    for (int frame = 0; frame < 60; ++frame) RunFrame(0.02f);
+    const Vec2 expected = testCase.goesDown ? Vec2(20 * 32.0f + 16.0f, 40 * 32.0f) : Vec2(3840.0f, 2656.0f);
+    EXPECT_EQ(hero->GetPosition(), expected) << testCase.name;
+    EXPECT_EQ(hero->state, Aveth::STATE_PLAYING) << testCase.name;
+    renderer->RemoveEntity(hero);
+    renderer->SetLocalHero(nullptr);
+    app->localHero = nullptr;
+    OX_DELETE hero;
+  }
 }
 
 TEST_F(AppTest, LeavingARoomScrollsHalfASecondAndASecondEdgeWaits) {

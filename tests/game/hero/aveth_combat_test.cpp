@@ -193,6 +193,20 @@ TEST_F(HeroTest, ContactKnocksTheHeroBackSixtyFourPixelsOverFourFramesAndProtect
   renderer->RemoveEntity(&enemy);
 }
 
+// Whatever hurts him, a flashing hero is not hurt again and not knocked.
+TEST_F(HeroTest, AFlashingHeroCannotBeHurtAgain) {
+  LoadWorld();
+  Aveth* hero = MakeHero(200.0f, 192.0f);
+  hero->TakeDamage(1.0f, DIR_LEFT, 0);
+  EXPECT_FLOAT_EQ(hero->health, 2.5f);
+  ASSERT_TRUE(hero->flashing);
+  hero->SetPushDistance(0);
+  hero->TakeDamage(2.0f, DIR_UP, 0);
+  EXPECT_FLOAT_EQ(hero->health, 2.5f);
+  EXPECT_EQ(hero->pushDirection, DIR_LEFT);
+  EXPECT_EQ(hero->pushDistance, 0);
+}
+
 TEST_F(HeroTest, AStandingHeroIsKnockedAlongTheEnemysWalkAndASolidBlockNeverHurts) {
   LoadWorld();
   Aveth* hero = MakeHero(200.0f, 192.0f);

@@ -153,6 +153,7 @@ TEST_F(HeroTest, StepsOntoStairsGoDownIntoTheRoomsStartCellAndRememberTheWay) {
 
 TEST_F(HeroTest, ComingUpTheStairsDoesNotTakeThemDownAgain) {
   map.Cell(0, 1, 4, 3) = Aveth::kStairsTile;
+  map.Room(0, 1).startCell = 40 * 256 + 20;
   LoadWorld();
   Aveth* hero = MakeHero(4 * 32.0f, 14 * 32.0f);
   Send(hero, Aveth::EV_STAIRS_UP);
@@ -172,8 +173,21 @@ TEST_F(HeroTest, ComingUpTheStairsDoesNotTakeThemDownAgain) {
   EXPECT_FALSE(hero->onStairs);
 }
 
+// Stairs in a room without a return point lead nowhere a hero could leave:
+// the hero walks over them.
+TEST_F(HeroTest, StairsOfARoomWithoutAReturnPointAreWalkedOver) {
+  map.Cell(0, 1, 4, 3) = Aveth::kStairsTile;
+  LoadWorld();
+  Aveth* hero = MakeHero(4 * 32.0f, 14 * 32.0f - 10.0f);
+  for (int frame = 0; frame < 30; ++frame) TickWorld(0.02f);
+  EXPECT_EQ(hero->state, Aveth::STATE_PLAYING);
+  EXPECT_EQ(hero->GetPosition(), Vec2(4 * 32.0f, 14 * 32.0f - 10.0f));
+  EXPECT_TRUE(hero->returnPoints.empty());
+}
+
 TEST_F(HeroTest, ARemoteHeroOnStairsRaisesNoGameEvent) {
   map.Cell(0, 1, 4, 3) = Aveth::kStairsTile;
+  map.Room(0, 1).startCell = 40 * 256 + 20;
   LoadWorld();
   Aveth* local = MakeHero(0.0f, 0.0f);
   Aveth* remote = MakeHero(4 * 32.0f, 14 * 32.0f);

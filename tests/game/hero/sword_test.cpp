@@ -6,6 +6,8 @@
 #include "game/hero/aveth.h"
 #include "game/net/netconnection.h"
 #include "game/render/rendprael.h"
+#include "game/world/entitytypes.h"
+#include "game/world/hitreport.h"
 #include "tests/game/hero/hero_fixtures.h"
 #include "tests/game/net/net_test_support.h"
 
@@ -38,8 +40,15 @@ class SwordTest : public HeroTest {
     LoadWorld();
     server.PlayAlone();  // runs the world, so swords hit
   }
+  // Joins `host` and `guest` on loopback; what reaches the guest is recorded.
+  bool Link() { return ConnectOnLoopback(host, guest); }
+
   NetConnection server{NetConnection::kAccessPassword, "Server"};
   NetConnection client{NetConnection::kAccessPassword, "Client"};
+  NetConnection host{NetConnection::kAccessPassword, "Host"};
+  PeerRecorder hostLog{host};
+  NetConnection guest{NetConnection::kAccessPassword, "Guest"};
+  PeerRecorder guestLog{guest};
 };
 
 }  // namespace
@@ -125,13 +134,51 @@ TEST_F(SwordTest, AClientsSwordHurtsNothing) {
   renderer->RemoveEntity(&enemy);
 }
 
+// A pickup, an effect or anything else without health or a uid of its own
+// (they all carry uid 0, the server's hero's) is neither hit nor reported;
+// a report of one would make the client move and hurt the server's hero.
+TEST_F(SwordTest, TheSwordHitsOnlyHostileEntitiesAndPushBlocks) {
+  ASSERT_TRUE(Link());
+  Aveth* hero = MakeHero(100.0f, 100.0f);
+  Sword sword("WoodSword", nullptr, &host, 0, hero);
+  Target enemy(&host, 4.0f);
+  enemy.SetUID(42);
+  Target block(&host, 4.0f);
+  block.hostile = false;
+  block.typeId = TYPE_PUSHBLOCK;
+  block.SetUID(43);
+  Target pickupLike(&host, 4.0f);
+  pickupLike.hostile = false;
+  Target pickup(&host, 4.0f);
+  pickup.hostile = false;
+  pickup.isPickup = true;
+  for (Target* target : {&enemy, &block, &pickupLike, &pickup}) {
+    target->SetPosition(Vec2(127.0f, 100.0f));
+    renderer->AddEntity(target, false);
+  }
+  sword.Swing(Vec2(100.0f, 100.0f), DIR_RIGHT);
+  sword.Tick(0.02f);
+  EXPECT_EQ(enemy.blows.size(), 1u);
+  EXPECT_EQ(block.blows.size(), 1u);
+  EXPECT_TRUE(pickupLike.blows.empty());
+  EXPECT_TRUE(pickup.blows.empty());
+  // However a report is asked for, none goes out for an entity on a hero's uid.
+  SendHitReport(&host, &pickupLike, DIR_RIGHT, 0);
+  for (Target* target : {&enemy, &block, &pickupLike, &pickup}) renderer->RemoveEntity(target);
+  ASSERT_TRUE(PumpUntil({&host, &guest}, [&] { return guestLog.messages.size() >= 2; }));
+  PumpFor({&host, &guest}, 50);
+  std::vector<uint32_t> reported;
+  for (const ReceivedMessage& message : guestLog.messages) {
+    HitReportFields fields;
+    ASSERT_TRUE(ReadHitReport(message, &fields));
+    reported.push_back(fields.uid);
+  }
+  EXPECT_EQ(reported, (std::vector<uint32_t>{42, 43}));
+}
+
 TEST_F(SwordTest, AHitIsReportedToThePeerWithMessageSix) {
   StartTestLog();
-  NetConnection host(NetConnection::kAccessPassword, "Host");
-  PeerRecorder hostLog(host);
-  NetConnection guest(NetConnection::kAccessPassword, "Guest");
-  PeerRecorder guestLog(guest);
-  ASSERT_TRUE(ConnectOnLoopback(host, guest));
+  ASSERT_TRUE(Link());
 
   Aveth* hero = MakeHero(100.0f, 100.0f);
   Sword sword("SteelSword", nullptr, &host, 1, hero);

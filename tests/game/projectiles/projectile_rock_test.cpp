@@ -17,16 +17,20 @@ TEST_F(ProjectileTest, ARockMeetsAHeroByHisFacingAndHisSwing) {
     float swingTime;
     bool deflected;
     float healthAfter;
+    bool flashing = false;
   } cases[] = {
       {"facing, shield up", DIR_LEFT, 0.0f, true, 3.0f},
       {"facing, swinging", DIR_LEFT, 0.1f, false, 2.5f},  // 1.0 before the hero's factor of 0.5
       {"facing away", DIR_RIGHT, 0.0f, false, 2.5f},
       {"facing up", DIR_UP, 0.0f, false, 2.5f},
+      {"facing away, flashing from a hurt", DIR_RIGHT, 0.0f, false, 3.0f, true},  // flies past
   };
   for (const auto& testCase : cases) {
     Aveth* hero = MakeWorldHero(200.0f, 192.0f, 0);
     hero->SetDirection(testCase.heroFacing);
     hero->swingTime = testCase.swingTime;
+    hero->flashing = testCase.flashing;
+    hero->flashTime = testCase.flashing ? -1.0f : 0.0f;
     Rock* rock = Make<Rock>(&server, renderer.get());
     rock->SetPosition(Vec2(150.0f, 192.0f));
     rock->Launch(DIR_RIGHT, 350.0f);
@@ -34,6 +38,9 @@ TEST_F(ProjectileTest, ARockMeetsAHeroByHisFacingAndHisSwing) {
     EXPECT_EQ(rock->state, 0) << testCase.name;
     EXPECT_EQ(rock->deflected, testCase.deflected) << testCase.name;
     EXPECT_FLOAT_EQ(hero->health, testCase.healthAfter) << testCase.name;
+    if (testCase.flashing) {
+      EXPECT_GT(rock->GetPosition().x, 232.0f) << "it flew on past the hero";
+    }
     EXPECT_EQ(sounds.TakePlay(kSoundShield), testCase.deflected) << testCase.name;
     if (testCase.deflected) {
       EXPECT_FLOAT_EQ(rock->speed, 175.0f);

@@ -157,7 +157,7 @@ TEST_F(ProjectileTest, AnEnemysArrowHurtsAHeroUnlessHisShieldTurnsIt) {
   } cases[] = {
       {"facing", DIR_RIGHT, false, true, 3.0f},
       {"facing away", DIR_LEFT, false, false, 3.0f},           // 1.0 - shield 1: no loss, but a knock
-      {"facing away, flashing", DIR_LEFT, true, false, 3.0f},  // flashing heroes are not spared
+      {"facing away, flashing", DIR_LEFT, true, false, 3.0f},  // flies past: no knock, no stop
   };
   for (const auto& testCase : cases) {
     Aveth* hero = MakeWorldHero(100.0f, 192.0f, 0);
@@ -170,9 +170,9 @@ TEST_F(ProjectileTest, AnEnemysArrowHurtsAHeroUnlessHisShieldTurnsIt) {
     arrow->Launch(DIR_LEFT, 250.0f, 1.0f);
     Fly(arrow, 100);
     EXPECT_EQ(arrow->state, 0) << testCase.name;
-    EXPECT_GT(arrow->GetPosition().x, 100.0f) << testCase.name << ": it ended at the hero";
+    EXPECT_EQ(arrow->GetPosition().x > 100.0f, !testCase.flashing) << testCase.name << ": where it ended";
     EXPECT_FLOAT_EQ(hero->health, testCase.healthAfter) << testCase.name;
-    EXPECT_EQ(hero->pushDirection == DIR_LEFT, !testCase.blocked) << testCase.name;
+    EXPECT_EQ(hero->pushDirection == DIR_LEFT, !testCase.blocked && !testCase.flashing) << testCase.name;
     EXPECT_EQ(sounds.TakePlay(kSoundShield), testCase.blocked) << testCase.name;
     EXPECT_TRUE(gorrit->blows.empty()) << testCase.name;
     Release(arrow);
