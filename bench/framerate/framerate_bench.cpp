@@ -75,8 +75,9 @@ int RunChild(const char* where, bool headless) {
     } else {
       setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    std::fflush(stdout);
-    _exit(Measure(where));
+    const int status = Measure(where);
+    std::fflush(stdout);  // _exit leaves the stdio buffers unwritten
+    _exit(status);
   }
   int status = 0;
   waitpid(child, &status, 0);
