@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     const double system = reporter.Fastest("BM_SystemPair/" + std::to_string(size));
     const double tracked = reporter.Fastest("BM_TrackedPair/" + std::to_string(size));
     if (system > 0.0 && tracked > 0.0) {
-      std::printf("allocate+release %4d bytes: tracked %.1f ns / system %.1f ns = ratio %.2f\n", size,
-                  tracked, system, tracked / system);
+      std::printf("allocate+release %4d bytes: tracked %.1f ns / system %.1f ns = ratio %.2f%s\n", size,
+                  tracked, system, tracked / system, size <= 256 ? " (target at most 5)" : "");
     }
   }
   benchmark::Shutdown();

@@ -14,6 +14,7 @@
 #include "orvix/core/logging.h"
 #include "orvix/core/settings.h"
 #include "orvix/input/inputscript.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ bool CTestApp::Initialize() {
   renderer = CreateRenderer<PraelRenderer>();
   if (!renderer->Initialize(nullptr, GetVideoRes())) return FailStart("the game window did not open");
   renderer->SetEntityDropHandler(OnEntityDropped, this);
+  renderer->SetDrawing(!Orvix::IsHeadless());
   LoadSprites();
   if (!StartInput()) return FailStart("the keyboard input did not start");
 

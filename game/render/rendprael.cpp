@@ -56,6 +56,10 @@ void PraelRenderer::Shutdown() {
 
 void PraelRenderer::StepFrame() {
   TickEntities();
+  if (!m_drawing) {
+    RendererSDL::StepFrame();
+    return;
+  }
   ClearUncoveredRows();
   DrawRoom(m_viewRoomX, m_viewRoomY, m_viewScrollX, m_viewScrollY);
   DrawEntities();

@@ -92,6 +92,12 @@ class PraelRenderer : public Orvix::RendererSDL {
   float GetViewScrollY() const { return m_viewScrollY; }
   void SetLocalHero(Entity* hero) { m_localHero = hero; }
   Entity* GetLocalHero() const { return m_localHero; }
+  // Whether StepFrame draws the frame and shows it. A game without a window
+  // turns it off: nobody sees the picture, and the flip alone (a whole-screen
+  // conversion) is most of a headless frame's cost. The tick pass and the
+  // events run either way.
+  void SetDrawing(bool drawing) { m_drawing = drawing; }
+  bool IsDrawing() const { return m_drawing; }
 
   // ----- the entity list (it owns its nodes, never the entities)
   void AddEntity(Entity* entity, bool atFront);
@@ -172,6 +178,7 @@ class PraelRenderer : public Orvix::RendererSDL {
   float m_viewScrollX = 0.5f;
   float m_viewScrollY = 0.0f;
   Entity* m_localHero = nullptr;  // borrowed
+  bool m_drawing = true;
   uint32_t m_tileFlags[256] = {};
   Orvix::Image* m_hudImage = nullptr;     // in the renderer's image pool
   Orvix::Image* m_footerImage = nullptr;  // in the renderer's image pool

@@ -38,6 +38,12 @@ ORVIX_API uint64_t GetMicroseconds();
 ORVIX_API void SetHeadless(bool headless);
 ORVIX_API bool IsHeadless();
 
+// Whether the machine has a graphics device that draws for OpenGL (a DRI
+// render node or an NVIDIA device). Without one, OpenGL is a software
+// rasteriser, and a picture shown through it costs several times the CPU of
+// SDL's own software path.
+ORVIX_API bool HasGraphicsDevice();
+
 enum MessageBoxIcon { MB_OK = 0, MB_ICONERROR = 0x10, MB_ICONINFORMATION = 0x40 };
 
 // A modal box with one OK button; returns when the user closed it. Headless:

@@ -1,7 +1,11 @@
-// The operating-system services of the platform layer: the tick count and the
-// program's module handle.
+// The operating-system services of the platform layer: the tick count, the
+// program's module handle and what the machine has for drawing.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "orvix/platform/platform.h"
 
@@ -34,6 +38,21 @@ void SetTickSource(TickSource source) { g_tickSource = source; }
 
 uint64_t GetMicroseconds() {
   return g_tickSource ? static_cast<uint64_t>(g_tickSource()) * 1000u : MonotonicMicroseconds();
+}
+
+bool HasGraphicsDevice() {
+  if (access("/dev/nvidia0", F_OK) == 0) return true;
+  DIR* devices = opendir("/dev/dri");
+  if (devices == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(devices)) {
+    if (std::strncmp(entry->d_name, "renderD", 7) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(devices);
+  return found;
 }
 
 }  // namespace Orvix

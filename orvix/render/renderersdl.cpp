@@ -25,8 +25,26 @@ RendererSDL::~RendererSDL() {
   m_spriteTypeNames.Clear();
 }
 
+namespace {
+
+// SDL 1.2 here is sdl12-compat, which shows the screen through an SDL2
+// renderer, by default OpenGL. Without a graphics device OpenGL is a software
+// rasteriser (under Xvfb, or on a machine without a driver), and showing the
+// picture through it costs about four times the CPU of SDL's own software
+// renderer writing straight into the window. Settings the user made stand.
+void ChoosePresentPath(COrvixLogger& log) {
+  if (IsHeadless() || HasGraphicsDevice()) return;
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+  log.Log("RendererSDL::Initialize: no graphics device, the picture is shown by %s rendering",
+          getenv("SDL_RENDER_DRIVER"));
+}
+
+}  // namespace
+
 bool RendererSDL::Initialize(HWND, VideoRes* mode, int maxSpriteTypes) {
   COrvixLogger& log = CSingleton<COrvixLogger>::Instance();
+  ChoosePresentPath(log);
   if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
     log.Log("Unable to init SDL: %s", SDL_GetError());
     // A machine without a sound device still shows the game; the sound

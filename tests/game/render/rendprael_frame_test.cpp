@@ -220,6 +220,29 @@ TEST_F(PraelFrame, DrawsInLayersAndTicksWithTheApplicationsFrameTime) {
   EXPECT_TRUE(RectangleIs(200, 128, 32, 12, kBlue));  // the part below the HUD band shows
 }
 
+// A game without a window ticks its world but neither draws nor shows it.
+TEST_F(PraelFrame, WithDrawingOffTicksButLeavesTheScreenAndTheOverlayAlone) {
+  OverlayApp app;
+  TestEntity& entity = Make(10, kRed);
+  entity.x = 7 * 512 + 64;
+  entity.y = 6 * 352 + 64;
+  renderer->AddEntity(&entity, false);
+  renderer->SetView(7, 6, 0.0f, 0.0f);
+  SDL_Surface* screen = renderer->GetScreen();
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 5, 6, 7));
+
+  renderer->SetDrawing(false);
+  renderer->StepFrame();
+  EXPECT_EQ(journal, (Journal{"tick 10"}));
+  EXPECT_EQ(app.overlays, 0);
+  EXPECT_TRUE(RectangleIs(0, 0, 512, 512, {5, 6, 7}));
+
+  renderer->SetDrawing(true);
+  renderer->StepFrame();
+  EXPECT_EQ(journal, (Journal{"tick 10", "tick 10", "draw 10"}));
+  EXPECT_EQ(app.overlays, 1);
+}
+
 // Only what the room layer and the HUD leave uncovered is cleared; here there
 // is no HUD image, so the rows above the room's tiles must still be cleared
 // of the last frame, and all rows when the room cannot be drawn.
