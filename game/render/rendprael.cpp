@@ -56,7 +56,10 @@ void PraelRenderer::Shutdown() {
 
 void PraelRenderer::StepFrame() {
   TickEntities();
+  const RoomRecord* room = GetCurrentRoomRecord();
+  const bool hasDoors = room != nullptr && room->dungeonFlag != 0;
   if (!m_drawing) {
+    if (hasDoors) SetDoorTiles();
     RendererSDL::StepFrame();
     return;
   }
@@ -64,8 +67,7 @@ void PraelRenderer::StepFrame() {
   DrawRoom(m_viewRoomX, m_viewRoomY, m_viewScrollX, m_viewScrollY);
   DrawEntities();
   // Drawn after the entities, so the arches cover whoever stands in a doorway.
-  const RoomRecord* room = GetCurrentRoomRecord();
-  if (room != nullptr && room->dungeonFlag != 0) DrawDoors();
+  if (hasDoors) DrawDoors();
   DrawImage(m_hudImage, 0, 0);
   DrawImage(m_footerImage, 0, kFooterTop);
   if (Orvix::g_orvix != nullptr) Orvix::g_orvix->DrawOverlay();

@@ -132,8 +132,11 @@ class PraelRenderer : public Orvix::RendererSDL {
   // the tiles cover are painted whole: transparent tile pixels show black.
   void DrawRoom(int roomX, int roomY, float scrollX, float scrollY);
   // Draws the arches of the view room's doors and writes the tiles of their
-  // states into the map, so that collision follows the doors.
+  // states into the map (SetDoorTiles), so that collision follows the doors.
   void DrawDoors();
+  // Writes the tiles of the view room's door states into the map. Collision
+  // depends on it, so a frame that draws nothing still does it.
+  void SetDoorTiles();
   // Loads the font image; its magenta pixels are transparent.
   bool LoadFont(const char* path);
   // Formats the text and draws it in 16 x 16 glyphs from (x, y); false when

@@ -153,16 +153,26 @@ void PraelRenderer::FreeRoomLayer() {
 }
 
 void PraelRenderer::DrawDoors() {
-  RoomRecord* room = GetCurrentRoomRecord();
+  const RoomRecord* room = GetCurrentRoomRecord();
+  if (room == nullptr) return;
+  for (const DoorWall& wall : kDoorWalls) {
+    if (room->*wall.state <= DOOR_NONE) continue;
+    for (int cell = 0; cell < wall.cellCount; ++cell)
+      DrawTile(kMapTilemap, wall.archTile, wall.archX + cell * kTileSize, wall.archY);
+  }
+  SetDoorTiles();
+}
+
+void PraelRenderer::SetDoorTiles() {
+  const RoomRecord* room = GetCurrentRoomRecord();
   if (room == nullptr) return;
   const int roomOrigin = m_viewRoomY * kRoomRows * kMapWidth + m_viewRoomX * kRoomColumns;
   for (const DoorWall& wall : kDoorWalls) {
     const int32_t state = room->*wall.state;
     if (state <= DOOR_NONE) continue;
     const uint8_t* tiles = DoorTiles(wall, state);
+    if (tiles == nullptr) continue;
     for (int cell = 0; cell < wall.cellCount; ++cell) {
-      DrawTile(kMapTilemap, wall.archTile, wall.archX + cell * kTileSize, wall.archY);
-      if (tiles == nullptr) continue;
       uint8_t& tile = m_tiles[roomOrigin + wall.row * kMapWidth + wall.column + cell];
       if (tile != tiles[cell]) ++m_mapRevision;
       tile = tiles[cell];

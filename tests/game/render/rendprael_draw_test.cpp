@@ -106,6 +106,19 @@ TEST_F(PraelRoom, CellsBeforeTheStartOfTheMapAreSkipped) {
   EXPECT_TRUE(RectangleIs(0, 96, 512, 32, render_test::kBlack));
 }
 
+// Collision follows the doors through the map's tiles, so a game that draws
+// nothing (headless) must still write them every frame.
+TEST_F(PraelRoom, AFrameThatDrawsNothingStillWritesTheDoorsIntoTheMap) {
+  renderer->SetView(8, 6, 0.0f, 0.0f);
+  renderer->GetRoomRecord(8, 6)->dungeonFlag = 1;
+  renderer->GetRoomRecord(8, 6)->doorLeft = DOOR_LOCKED;
+  renderer->SetDrawing(false);
+  renderer->StepFrame();
+  renderer->SetDrawing(true);
+  renderer->DrawRoom(8, 6, 0.0f, 0.0f);
+  EXPECT_TRUE(ShowsTile(32, 288, 141));
+}
+
 TEST_F(PraelRoom, RedrawsWhenTheViewTheMapOrTheTileSwitchChanges) {
   renderer->DrawRoom(7, 6, 0.0f, 0.0f);
   ASSERT_TRUE(ShowsCell(0, 128, 7, 6, 0, 0));
