@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/app/chatline.h"
 #include "game/app/framepacer.h"
 #include "game/app/frameschedule.h"
 #include "game/app/noticelist.h"
@@ -201,6 +202,12 @@ class CTestApp : public Orvix::COrvixApp {
   // Server: tells a client that has just joined of every entity spawned
   // before it came, as Spawn tells it of those spawned later.
   void SendExistingEntities();
+  // testapp_chat.cpp
+  // Turns key presses into the chat line's edits; true while the line has
+  // the keys (it is open, or closed in this frame).
+  bool HandleChatKeys(Orvix::IInputHandler* input);
+  void SendChat(const char* text);
+  void DrawChatLine();
   // testapp_rejoin.cpp
   // A client whose server is gone runs the world from now on.
   void PlayOnAlone();
@@ -275,6 +282,10 @@ class CTestApp : public Orvix::COrvixApp {
   bool m_scrollEndedThisFrame = false;
   NoticeList m_notices;
   uint32_t m_lastRoundTripLogMs = 0;
+  ChatLine m_chat;
+  ChatFloodGate m_chatFlood;
+  static constexpr unsigned kChatKeyCount = 323;  // SDL 1.2's SDLK_LAST
+  bool m_chatKeysHeld[kChatKeyCount] = {};
   uint32_t m_rejoinUntilMs = 0;  // 0 while not trying to join a lost server again
   uint32_t m_nextRejoinMs = 0;
   QuestKeeper m_quest;

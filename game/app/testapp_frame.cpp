@@ -39,10 +39,11 @@ void CTestApp::Frame() {
   if (localHero != nullptr) m_quest.SaveOnFind(*localHero, isServer);
   // On the frame clock a frame lasts a 60th of a second of game time
   // however long it took, so there is nothing to wait for, unless another
-  // program plays along: the two must still meet in real time.
+  // program plays along, or this one is trying to get back to one: the two
+  // must still meet in real time.
   if (FrameClock::IsInstalled()) {
     FrameClock::Advance();
-    if (connection != nullptr && connection->IsConnected()) m_peerPacer.WaitForNextFrame();
+    if (connection != nullptr && (connection->IsConnected() || IsRejoining())) m_peerPacer.WaitForNextFrame();
   } else {
     m_pacer.WaitForNextFrame();
   }
@@ -78,6 +79,10 @@ void CTestApp::HandleInput() {
   if (input == nullptr || localHero == nullptr) return;
   EventParam a(0);
   EventParam b(0);
+  if (HandleChatKeys(input)) {
+    localHero->SendEvent(Aveth::EV_STOP, &a, &b);
+    return;
+  }
   int walk = Aveth::EV_STOP;
   if (input->GetKeyState(SDLK_UP))
     walk = Aveth::EV_WALK_UP;

@@ -49,8 +49,8 @@ uint32_t MinimumPayload(uint32_t type) {
 }
 
 // What a client sends: its hero's state, the room it scrolled into, hits on
-// its own hero, its hero's attack and item use, doors its keys unlocked and
-// push blocks its hero set sliding.
+// its own hero, its hero's attack and item use, doors its keys unlocked, push
+// blocks its hero set sliding, and chat.
 bool IsClientMessageType(uint32_t type) {
   switch (type) {
     case MSG_PLAYER_STATE:
@@ -60,6 +60,7 @@ bool IsClientMessageType(uint32_t type) {
     case MSG_DOOR:
     case MSG_USE_ITEM:
     case MSG_PUSH:
+    case MSG_CHAT:
       return true;
     default:
       return false;
@@ -91,6 +92,7 @@ void CTestApp::netAuthenticated(const char* peerName) {
     Notify(NoticeList::kShowMs, "Joined %.*s", kShownNameChars, remoteName);
     if (IsRejoining()) RejoinWorld();
   }
+  m_chatFlood.Reset();
   if (isServer) {
     SendExistingEntities();
     SendOpenedDoors();

@@ -199,15 +199,6 @@ void CTestApp::ReceiveCull(NetStream& payload) {
   if (renderer->RemoveEntity(entity)) RetireEntity(entity);
 }
 
-void CTestApp::ReceiveChat(NetStream& payload) {
-  uint32_t length = 0;
-  payload.ReadValue(length);
-  const uint32_t available = payload.Size() - sizeof length;
-  char text[512];
-  PrintableText(payload.Data() + sizeof length, length < available ? length : available, text, sizeof text);
-  Logger().Log("%s: %s", remoteName, text);
-}
-
 // The hitter has already applied the hit to its own copy; the report brings
 // its result here. The local rules still run (flashing, a stun or a death),
 // fed with the damage that turns our health into the reported one, and the

@@ -52,6 +52,7 @@ void CTestApp::DrawNotices() {
   for (int i = 0; i < m_notices.Count(); ++i)
     renderer->DrawString(kNoticesX, kNoticesY + i * PraelRenderer::kGlyphSize, "%s", m_notices.Row(i));
   DrawLinkStatus();
+  DrawChatLine();
 }
 
 void CTestApp::DrawLinkStatus() {
