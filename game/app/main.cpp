@@ -1,15 +1,19 @@
 // Program entry: the network set-up (dialog or command line), then the game
 // application is launched in the engine's frame.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "game/app/frameclock.h"
 #include "game/app/netsetup.h"
 #include "game/app/options.h"
 #include "game/app/testapp.h"
+#include "game/net/gamefinder.h"
 #include "game/save/saveslots.h"
 #include "orvix/input/inputscript.h"
+#include "orvix/platform/platform.h"
 
 namespace {
 
@@ -68,6 +72,28 @@ bool RunGame(const NetSetupChoice& choice, const GameOptions& options, Orvix::In
   return !app.StartFailed();
 }
 
+// Lists the games that answer within 2 s, one line each.
+int FindGames(uint16_t port) {
+  constexpr uint32_t kLookMs = 2000;
+  GameFinder finder;
+  if (!finder.Start(port)) {
+    std::fprintf(stderr, "game: --find: no UDP socket could be made\n");
+    return 1;
+  }
+  const uint32_t start = Orvix::GetTickCount();
+  for (uint32_t now = start; now - start < kLookMs; now = Orvix::GetTickCount()) {
+    finder.Poll(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  for (const FoundGame& found : finder.Found()) {
+    char address[16];
+    FormatAddress(found.address, address, sizeof address);
+    std::printf("%s %s:%u %s\n", found.game.name, address, found.game.port,
+                found.game.slotFree ? "free" : "full");
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +109,7 @@ int main(int argc, char** argv) {
     case OptionsResult::Run:
       break;
   }
+  if (options.find) return FindGames(options.port);
 
   const bool headless = options.headless || Orvix::IsHeadless();
   if (headless) {

@@ -24,6 +24,8 @@ bool ApplyHeadless(GameOptions* options, const char*, char*, size_t) { return op
 
 bool ApplyServer(GameOptions* options, const char*, char*, size_t) { return options->server = true; }
 
+bool ApplyFind(GameOptions* options, const char*, char*, size_t) { return options->find = true; }
+
 bool ApplyConnect(GameOptions* options, const char* value, char* error, size_t errorSize) {
   if (value[0] == '\0') {
     std::snprintf(error, errorSize, "--connect needs a server address");
@@ -145,6 +147,10 @@ const OptionSpec kOptions[] = {
      ApplyDumpWorld},
     {"--log-window", nullptr, "open the log window at start (F12 opens and closes it while playing)",
      ApplyLogWindow},
+    {"--find", nullptr,
+     "look for games on the local network for 2 s (on UDP port N of --port), print one line per game found, "
+     "\"NAME ADDRESS:PORT free|full\", and exit",
+     ApplyFind},
     {"--help", nullptr, "show this help and exit", ApplyHelp},
 };
 

@@ -24,6 +24,7 @@ struct GameOptions {
   int slot = 0;                       // --slot N: the quest slot, 1 to 3; 0 when not given
   bool newQuest = false;              // --new: a new quest instead of the slot's save
   bool logWindow = false;             // --log-window: the debug window opens at start
+  bool find = false;                  // --find: list the games on the local network and exit
 
   // Any set-up option skips the dialog; the others keep the dialog's defaults.
   bool HasSetupChoice() const {

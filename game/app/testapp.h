@@ -34,6 +34,7 @@ namespace Orvix {
 class InputScript;
 }
 class Aveth;
+class DiscoveryResponder;
 class Entity;
 class NetConnection;
 class NetStream;
@@ -202,6 +203,11 @@ class CTestApp : public Orvix::COrvixApp {
   // Server: tells a client that has just joined of every entity spawned
   // before it came, as Spawn tells it of those spawned later.
   void SendExistingEntities();
+  // testapp_discovery.cpp
+  void StartDiscovery();
+  void StopDiscovery();
+  // Once a frame on a listening server: answers the requests that came.
+  void AnswerDiscovery();
   // testapp_chat.cpp
   // Turns key presses into the chat line's edits; true while the line has
   // the keys (it is open, or closed in this frame).
@@ -282,6 +288,7 @@ class CTestApp : public Orvix::COrvixApp {
   bool m_scrollEndedThisFrame = false;
   NoticeList m_notices;
   uint32_t m_lastRoundTripLogMs = 0;
+  DiscoveryResponder* m_discovery = nullptr;  // owned; null unless a listening server
   ChatLine m_chat;
   ChatFloodGate m_chatFlood;
   static constexpr unsigned kChatKeyCount = 323;  // SDL 1.2's SDLK_LAST

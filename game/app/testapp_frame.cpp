@@ -26,6 +26,7 @@ void CTestApp::Frame() {
     connection->Pump();
   }
   UpdateRejoin();
+  AnswerDiscovery();
   UpdateNotices();
   HandleInput();
   ScrollRooms();

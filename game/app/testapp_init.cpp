@@ -158,6 +158,7 @@ bool CTestApp::StartNetwork() {
       return FailStartWith(text);
     }
     localHero = CreateHero("Aveth", Aveth::kServerHeroUid, Aveth::kStartTileX, Aveth::kStartTileY);
+    StartDiscovery();
     return true;
   }
   if (connection->Connect(serverAddress, false, m_gamePort)) {

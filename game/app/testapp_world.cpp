@@ -56,6 +56,7 @@ void CTestApp::ReleaseWorld() {
   ReleaseEndedEntities();
   OX_DELETE localHero;
   localHero = nullptr;
+  StopDiscovery();
   // The entities borrowed the connection, so it goes last.
   OX_DELETE connection;
   connection = nullptr;

@@ -76,6 +76,8 @@ class UDPSocketPosix final : public IUDPSocket {
   bool SetBlocking(bool blocking) override;
   int GetMaxMessageSize() override;
   bool GetLocalAddress(NetAddress& out) override;
+  // Lets datagrams go to broadcast addresses.
+  bool SetBroadcast(bool on);
 
   int Handle() const { return m_handle; }
 

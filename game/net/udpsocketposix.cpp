@@ -1,5 +1,5 @@
-// UDP sockets over POSIX. The game does not use them; they follow the same
-// conventions as the TCP sockets.
+// UDP sockets over POSIX, for finding games on the local network; they follow
+// the same conventions as the TCP sockets.
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -43,3 +43,7 @@ bool UDPSocketPosix::SetBlocking(bool blocking) { return SetNonBlocking(m_handle
 int UDPSocketPosix::GetMaxMessageSize() { return kMaxIPv4Payload; }
 
 bool UDPSocketPosix::GetLocalAddress(NetAddress& out) { return LocalAddressOf(m_handle, out); }
+
+bool UDPSocketPosix::SetBroadcast(bool on) {
+  return SetIntOption(m_handle, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0);
+}
