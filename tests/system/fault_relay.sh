@@ -48,9 +48,11 @@ cuts=$(grep -c "ends (cut)" "$server_dir/relay.txt" || true)
 grep -q "stalling" "$server_dir/relay.txt" || fail "the relay never stalled the stream"
 joins=$(grep -c "Guest[0-9]* joined" "$server_dir/log.txt" || true)
 drops=$(grep -c "Connection Dropped" "$server_dir/log.txt" || true)
-# Every join ends in a drop; a link cut during the handshake is a drop without a join.
-[[ $drops -ge $joins && $drops -le $cuts ]] ||
-  fail "the server saw $drops drops of $joins joins and $cuts cut links through the relay"
+# Every join ends in a drop; a link that ends during the handshake is a drop
+# without a join.
+links=$(grep -c " ends (" "$server_dir/relay.txt" || true)
+[[ $drops -ge $joins && $drops -le $links ]] ||
+  fail "the server saw $drops drops of $joins joins and $links links through the relay"
 for ((i = 1; i <= clients; ++i)); do
   grep -q "Guest$i joined" "$server_dir/log.txt" || fail "Guest$i never joined through the relay"
 done

@@ -136,8 +136,10 @@ TEST_F(ReceiveTest, AStateUpdateCountLargerThanItsPayloadIsRefused) {
   EXPECT_TRUE(log.Contains("4294967295 state records do not fit in 24 bytes"));
 }
 
+// Five lines pass in ten seconds (the clock stands still here); the sixth
+// is the start of a flood. The server takes chat from its client too.
 TEST_F(ReceiveTest, AChatLineNamesThePeerAndShowsOnlyPrintableTextWithinThePayload) {
-  app->isServer = false;
+  app->isServer = true;
   std::snprintf(app->remoteName, sizeof app->remoteName, "%s", "Host");
   const struct {
     uint32_t length;
@@ -149,12 +151,15 @@ TEST_F(ReceiveTest, AChatLineNamesThePeerAndShowsOnlyPrintableTextWithinThePaylo
       {1000, "short", "Host: short"},    // a length past the payload
       {3, "abcdef", "Host: abc"},        // a length inside it
       {6, "a\x1b[2Jb", "Host: a.[2Jb"},  // an escape sequence
-      {0, "", "Host: "},
   };
   for (const auto& testCase : cases) {
     Deliver(MSG_CHAT, Payload().Add(testCase.length).AddText(testCase.text));
     EXPECT_EQ(LogLines(testCase.line), 1) << testCase.line;
   }
+  EXPECT_EQ(LogLines("Server received unauthorized"), 0);
+  Deliver(MSG_CHAT, Payload().Add(uint32_t{4}).AddText("more"));
+  EXPECT_EQ(LogLines("Host: more"), 0);
+  EXPECT_EQ(LogLines("chat flood from Host: line dropped"), 1);
 }
 
 TEST_F(ReceiveTest, TheServerLogsAndDropsEveryTypeAClientMustNotSend) {
@@ -169,7 +174,6 @@ TEST_F(ReceiveTest, TheServerLogsAndDropsEveryTypeAClientMustNotSend) {
       {MSG_ENTITY_STATE, Payload().Add(uint32_t{1}).AddRecord(10, 2, Vec2(1.0f, 1.0f))},
       {MSG_SPAWN, Payload().AddRecord(50, 2, Vec2(3700.0f, 2600.0f))},
       {MSG_CULL, uidOnly},
-      {MSG_CHAT, Payload().Add(uint32_t{2}).AddText("hi")},
       {MSG_DEATH, uidOnly},
       {MSG_TURN_FIRE, Payload().Add(uint32_t{10}).Add(int32_t{2})},
       {MSG_PICKUP, Payload().Add(uint32_t{4}).Add(3700.0f).Add(2600.0f).Add(10.0f)},
