@@ -84,20 +84,22 @@ void CTestApp::netAuthenticated(const char* peerName) {
   const char* name = peerName != nullptr ? peerName : "";
   PrintableText(reinterpret_cast<const uint8_t*>(name), static_cast<uint32_t>(std::strlen(name)), remoteName,
                 sizeof remoteName);
+  const bool rejoined = !isServer && IsRejoining();
   if (isServer) {
     Logger().Log("%s joined", remoteName);
     Notify(NoticeList::kShowMs, "%.*s joined", kShownNameChars, remoteName);
   } else {
     Logger().Log("joined %s", remoteName);
     Notify(NoticeList::kShowMs, "Joined %.*s", kShownNameChars, remoteName);
-    if (IsRejoining()) RejoinWorld();
+    if (rejoined) RejoinWorld();
   }
   m_chatFlood.Reset();
   if (isServer) {
     SendExistingEntities();
     SendOpenedDoors();
-  } else if (roomX != kStartRoomX || roomY != kStartRoomY) {
-    // A continued quest's hero may start anywhere; the server fills its room.
+  } else if (rejoined || roomX != kStartRoomX || roomY != kStartRoomY) {
+    // A continued quest's hero may start anywhere, and one back after a lost
+    // connection stands where it went meanwhile; the server fills its room.
     SendEnterRoom();
   }
   if (remoteHero != nullptr) {

@@ -79,8 +79,8 @@ void CTestApp::UpdateRejoin() {
 }
 
 // Back in: what this program ran alone gives way to the server's world,
-// which the server now sends; the hero stays as it is and tells the server
-// which room it stands in so that the server fills it.
+// which the server now sends; the hero stays as it is (netAuthenticated then
+// tells the server which room it stands in, for the server to fill).
 void CTestApp::RejoinWorld() {
   StopRejoining();
   isServer = false;
@@ -95,8 +95,4 @@ void CTestApp::RejoinWorld() {
       if (renderer->RemoveEntity(entity)) RetireEntity(entity);
     }
   }
-  NetMessage message(MSG_ENTER_ROOM);
-  message.stream.WriteValue(static_cast<float>(roomX));
-  message.stream.WriteValue(static_cast<float>(roomY));
-  connection->Send(message);
 }
