@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev clang-format
   procps psmisc ccache
+  desktop-file-utils appstream lintian dpkg-dev fakeroot file
 )
 
 missing=()

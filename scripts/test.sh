@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite:
-# the normal build's unit, headless and desktop (Xvfb) tests, then the unit
-# tests again in the AddressSanitizer + UndefinedBehaviorSanitizer build, and
-# a short run of each fuzz target in the fuzz build.
+# Installs what is missing, builds everything and the Debian package and runs
+# the whole test suite: the normal build's unit, headless, install and desktop
+# (Xvfb) tests, then the unit tests again in the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and a short run of each fuzz target in the
+# fuzz build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 "$root/scripts/setup.sh"
 
-echo "== normal build"
-"$root/scripts/build.sh" "$root/build"
+echo "== normal build and the Debian package"
+"$root/scripts/package.sh" "$root/build"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build"

@@ -1,11 +1,14 @@
 // Program entry: the network set-up (dialog or command line), then the game
 // application is launched in the engine's frame.
 #include <chrono>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "game/app/datafolder.h"
 #include "game/app/frameclock.h"
 #include "game/app/netsetup.h"
 #include "game/app/options.h"
@@ -49,6 +52,16 @@ bool ChooseEmptySlot(NetSetupChoice* choice) {
   ReadSlotSummaries(folder, summaries);
   choice->slot = FirstEmptySlot(summaries);
   return choice->slot != 0;
+}
+
+// A relative --dump-world names a file in the folder the game was started
+// from, which stops being the current folder once the data folder is entered.
+const char* AbsolutePath(const char* path, char* out, size_t size) {
+  if (path == nullptr || path[0] == '/') return path;
+  char folder[kDataFolderPathSize];
+  if (getcwd(folder, sizeof folder) == nullptr) return path;
+  std::snprintf(out, size, "%s/%s", folder, path);
+  return out;
 }
 
 // False when the game could not start (it has said why).
@@ -130,6 +143,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "game: --input %s: %s\n", options.inputScript, error);
       return 2;
     }
+  }
+
+  char worldDump[2 * kDataFolderPathSize];
+  options.worldDump = AbsolutePath(options.worldDump, worldDump, sizeof worldDump);
+  // The data files are read by relative names, from the set-up dialog's
+  // pictures on; the installed game's data is not in the folder it starts in.
+  char dataError[kMaxDataFolders * (kDataFolderPathSize + 2) + 64];
+  if (!EnterDataFolder(options.dataDir, dataError, sizeof dataError)) {
+    Orvix::MessageBoxA(nullptr, dataError, "Critical Error", Orvix::MB_ICONERROR);
+    OX_DELETE script;
+    return 1;
   }
 
   std::srand(options.hasSeed ? options.seed : Orvix::GetTickCount());

@@ -18,6 +18,17 @@ struct OptionSpec {
   bool (*apply)(GameOptions* options, const char* value, char* error, size_t errorSize);
 };
 
+// Options whose value is a name or a path: anything but empty.
+bool StoreNonEmpty(const char* value, const char** field, const char* complaint, char* error,
+                   size_t errorSize) {
+  if (value[0] == '\0') {
+    std::snprintf(error, errorSize, "%s", complaint);
+    return false;
+  }
+  *field = value;
+  return true;
+}
+
 bool ApplyHelp(GameOptions* options, const char*, char*, size_t) { return options->help = true; }
 
 bool ApplyHeadless(GameOptions* options, const char*, char*, size_t) { return options->headless = true; }
@@ -27,12 +38,7 @@ bool ApplyServer(GameOptions* options, const char*, char*, size_t) { return opti
 bool ApplyFind(GameOptions* options, const char*, char*, size_t) { return options->find = true; }
 
 bool ApplyConnect(GameOptions* options, const char* value, char* error, size_t errorSize) {
-  if (value[0] == '\0') {
-    std::snprintf(error, errorSize, "--connect needs a server address");
-    return false;
-  }
-  options->connectTo = value;
-  return true;
+  return StoreNonEmpty(value, &options->connectTo, "--connect needs a server address", error, errorSize);
 }
 
 bool ApplyName(GameOptions* options, const char* value, char*, size_t) {
@@ -69,12 +75,7 @@ bool ApplyPort(GameOptions* options, const char* value, char* error, size_t erro
 }
 
 bool ApplyInput(GameOptions* options, const char* value, char* error, size_t errorSize) {
-  if (value[0] == '\0') {
-    std::snprintf(error, errorSize, "--input needs a script file");
-    return false;
-  }
-  options->inputScript = value;
-  return true;
+  return StoreNonEmpty(value, &options->inputScript, "--input needs a script file", error, errorSize);
 }
 
 bool ApplySeed(GameOptions* options, const char* value, char* error, size_t errorSize) {
@@ -91,12 +92,11 @@ bool ApplySeed(GameOptions* options, const char* value, char* error, size_t erro
 }
 
 bool ApplyDumpWorld(GameOptions* options, const char* value, char* error, size_t errorSize) {
-  if (value[0] == '\0') {
-    std::snprintf(error, errorSize, "--dump-world needs a file name");
-    return false;
-  }
-  options->worldDump = value;
-  return true;
+  return StoreNonEmpty(value, &options->worldDump, "--dump-world needs a file name", error, errorSize);
+}
+
+bool ApplyDataDir(GameOptions* options, const char* value, char* error, size_t errorSize) {
+  return StoreNonEmpty(value, &options->dataDir, "--data-dir needs a folder", error, errorSize);
 }
 
 bool ApplySlot(GameOptions* options, const char* value, char* error, size_t errorSize) {
@@ -151,6 +151,11 @@ const OptionSpec kOptions[] = {
      "look for games on the local network for 2 s (on UDP port N of --port), print one line per game found, "
      "\"NAME ADDRESS:PORT free|full\", and exit",
      ApplyFind},
+    {"--data-dir", "FOLDER",
+     "read the data files (sprite.def, the map, bitmaps, sounds) from FOLDER; without it the game looks in "
+     "the "
+     "current folder and its own folder, or, installed, in its share/prael folder",
+     ApplyDataDir},
     {"--help", nullptr, "show this help and exit", ApplyHelp},
 };
 
@@ -215,6 +220,14 @@ void PrintGameUsage(FILE* out) {
     std::fprintf(out, "  %-18s ", left);
     PrintWrapped(out, spec.help);
   }
+  std::fprintf(out,
+               "\nFiles: run from the build's run folder, the game reads its data there and writes\n"
+               "log.txt and the memory reports (memory.log, memleaks.log, orvix-*.log) beside it.\n"
+               "Installed, it reads its data from share/prael beside its own folder and writes\n"
+               "  the log and the memory reports to $XDG_STATE_HOME/prael (~/.local/state/prael),\n"
+               "  settings to $XDG_CONFIG_HOME/prael (~/.config/prael),\n"
+               "  saves to $XDG_DATA_HOME/prael (~/.local/share/prael),\n"
+               "and nothing into the folder it was started from.\n");
 }
 
 void FillNetSetupChoice(const GameOptions& options, NetSetupChoice* choice) {

@@ -25,6 +25,7 @@ struct GameOptions {
   bool newQuest = false;              // --new: a new quest instead of the slot's save
   bool logWindow = false;             // --log-window: the debug window opens at start
   bool find = false;                  // --find: list the games on the local network and exit
+  const char* dataDir = nullptr;      // --data-dir FOLDER: where the data files are; null: looked for
 
   // Any set-up option skips the dialog; the others keep the dialog's defaults.
   bool HasSetupChoice() const {

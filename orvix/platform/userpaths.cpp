@@ -82,7 +82,7 @@ bool GetProgramFolder(char* out, size_t size) {
 }
 
 bool InstalledDataFolder(const char* programFolder, char* out, size_t size) {
-  return Fits(std::snprintf(out, size, "%s/../share/%s", programFolder, kUserFolderName), size);
+  return Fits(std::snprintf(out, size, "%s/%s", programFolder, PRAEL_DATA_FROM_PROGRAM), size);
 }
 
 bool IsInstalledLayout(const char* programFolder) {

@@ -18,7 +18,7 @@ namespace Orvix {
 
 enum class UserFolder { Config, Data, State };
 
-// The folder name under each XDG base directory, and under share/ for the data.
+// The folder name under each XDG base directory.
 inline constexpr const char* kUserFolderName = "prael";
 
 // The XDG folder of kind for a given value of its environment variable and of
@@ -35,8 +35,8 @@ ORVIX_API bool FindUserFolder(UserFolder kind, char* out, size_t size);
 // The folder holding the running program (symbolic links resolved).
 ORVIX_API bool GetProgramFolder(char* out, size_t size);
 
-// The data folder an installed program in programFolder has:
-// programFolder/../share/prael.
+// The data folder an installed program in programFolder has: the install's
+// data folder relative to its binary folder (../share/prael by default).
 ORVIX_API bool InstalledDataFolder(const char* programFolder, char* out, size_t size);
 
 // An installed layout: the installed data folder of programFolder exists.

@@ -77,6 +77,9 @@ TEST(ArtPictures, LayerOperations) {
   EXPECT_EQ(Must(library, "p/map:swap").At(0, 0), kBlue);
   EXPECT_EQ(Must(library, "p/x2").Width(), 4);
   EXPECT_EQ(Must(library, "p/x2").At(1, 1), kRed);
+  EXPECT_EQ(Must(library, "p/x16").Width(), 32);  // the desktop icons' largest step
+  EXPECT_EQ(Must(library, "p/x3").At(2, 2), kRed);
+  EXPECT_EQ(Must(library, "p/x3").At(3, 0), kBlue);
   EXPECT_EQ(Must(library, "p/pad:1").Width(), 4);
   EXPECT_EQ(Must(library, "p/pad:1").At(1, 1), kRed);
   EXPECT_EQ(Must(library, "p/shift:1:0").At(1, 0), kRed);
@@ -107,6 +110,8 @@ TEST(ArtPictures, MistakesAreReportedWithFileAndLine) {
       {"picture q = missing/flipx\n", "test.px:2: unknown picture \"missing\""},
       {"picture p 1 1\nr\npicture q = p/spin\n", "test.px:4: unknown operation \"spin\""},
       {"picture p 1 1\nr\npicture q = p/map:none\n", "test.px:4: unknown recolour \"none\""},
+      {"picture p 1 1\nr\npicture q = p/x17\n", "test.px:4: expected x<2 to 16>, got \"x17\""},
+      {"picture p 1 1\nr\npicture q = p/x1\n", "test.px:4: expected x<2 to 16>, got \"x1\""},
   };
   for (const Case& c : cases) {
     ScopedTempDir dir;

@@ -134,5 +134,7 @@ TEST(ArtBuild, TheGameArtIsReproducible) {
     EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(runFolder / relative)) << relative;
     ++files;
   }
-  EXPECT_EQ(files, 12);  // five sheets, HUD, footer, font, two set-up pictures, icon, sprite.def
+  // Five sheets, HUD, footer, font, two set-up pictures, icon, sprite.def and
+  // the six sizes of the desktop icon.
+  EXPECT_EQ(files, 18);
 }

@@ -93,12 +93,13 @@ TEST(UserPaths, AnInstalledLayoutHasItsDataFolderBesideTheProgramFolder) {
   ScopedTempDir dir;
   std::filesystem::create_directories(dir.File("usr/games"));
   std::filesystem::create_directories(dir.File("build/run"));
-  std::filesystem::create_directories(dir.File("usr/share/prael"));
+  char data[4096];
+  ASSERT_TRUE(Orvix::InstalledDataFolder(dir.File("usr/games").c_str(), data, sizeof data));
+  EXPECT_EQ(std::filesystem::path(data).lexically_normal().filename(), "prael");
+  EXPECT_FALSE(Orvix::IsInstalledLayout(dir.File("usr/games").c_str()));
+  std::filesystem::create_directories(data);
   EXPECT_TRUE(Orvix::IsInstalledLayout(dir.File("usr/games").c_str()));
   EXPECT_FALSE(Orvix::IsInstalledLayout(dir.File("build/run").c_str()));
-  char data[4096];
-  ASSERT_TRUE(Orvix::InstalledDataFolder("/usr/games", data, sizeof data));
-  EXPECT_STREQ(data, "/usr/games/../share/prael");
   // The test program lives in the build tree, not in an installed layout.
   EXPECT_FALSE(Orvix::IsInstalled());
 }

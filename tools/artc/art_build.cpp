@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "bmp.h"
+#include "png.h"
 
 namespace ArtC {
 
@@ -24,7 +25,11 @@ bool ArtBuild::Run(const std::string& manifest, const std::string& outputFolder,
       if (!CompileSheet((folder / words[1]).string(), library_, &sheet, error)) return false;
       const fs::path target = fs::path(outputFolder) / sheet.output;
       fs::create_directories(target.parent_path());
-      if (!ImageKit::WriteBmp(target.string(), sheet.image, error)) return false;
+      // The game reads bitmaps; the desktop's icon themes want PNG.
+      const bool png = target.extension() == ".png";
+      if (!(png ? ImageKit::WritePng(target.string(), sheet.image, error)
+                : ImageKit::WriteBmp(target.string(), sheet.image, error)))
+        return false;
       sheets_.push_back(std::move(sheet));
     } else if (words[0] == "preview" && words.size() == 2) {
       previewScenes_.push_back((folder / words[1]).string());

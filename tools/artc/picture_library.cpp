@@ -1,5 +1,6 @@
 #include "picture_library.h"
 
+#include <cctype>
 #include <sstream>
 
 namespace ArtC {
@@ -180,8 +181,15 @@ std::optional<Image> PictureLibrary::Resolve(const std::string& layer, std::stri
               break;
             }
         }
-    } else if (op == "x2") {
-      image = image.Scaled(2);
+    } else if (op.size() > 1 && op[0] == 'x' && std::isdigit(static_cast<unsigned char>(op[1]))) {
+      // Whole-number enlargement, pixel for pixel: x2 for the game's sprites,
+      // larger factors for the desktop icons.
+      int factor = 0;
+      if (!ParseInt(op.substr(1), &factor) || factor < 2 || factor > 16) {
+        *error = "expected x<2 to 16>, got \"" + op + "\"";
+        return std::nullopt;
+      }
+      image = image.Scaled(factor);
     } else if (op.rfind("map:", 0) == 0) {
       const auto recolour = recolours_.find(op.substr(4));
       if (recolour == recolours_.end()) {

@@ -109,6 +109,7 @@ TEST(GameOptions, HelpListsEveryOption) {
   const std::string help(text, size);
   std::free(text);
   for (const char* option :
-       {"--server", "--connect ADDRESS", "--name NAME", "--headless", "--frames N", "--help"})
+       {"--server", "--connect ADDRESS", "--name NAME", "--headless", "--frames N", "--data-dir FOLDER",
+        "--help", "$XDG_STATE_HOME/prael", "$XDG_CONFIG_HOME/prael", "$XDG_DATA_HOME/prael"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
