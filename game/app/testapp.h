@@ -28,6 +28,7 @@
 #include "game/app/frameschedule.h"
 #include "game/app/noticelist.h"
 #include "game/save/questkeeper.h"
+#include "game/world/questbook.h"
 #include "orvix/core/orvix.h"
 
 namespace Orvix {
@@ -273,6 +274,7 @@ class CTestApp : public Orvix::COrvixApp {
   bool logWindowLatch = false;  // F12
   int32_t syncCount = 0;
   bool syncParity = false;  // which half of the client's room the next broadcast sends
+  QuestBook quest;  // "overworld1.quest": empty when the world has none
 
  private:
   long m_frameLimit = 0;

@@ -41,6 +41,7 @@ const SoundVolume kSoundVolumes[] = {
 };
 
 constexpr const char* kSpriteDefFile = "sprite.def";
+constexpr const char* kQuestFile = "overworld1.quest";
 
 // Where the overworld music loops back to, in frames of its file.
 constexpr int kOverworldLoopStart = 7000;
@@ -68,6 +69,7 @@ bool CTestApp::Initialize() {
   if (!renderer->Initialize(nullptr, GetVideoRes())) return FailStart("the game window did not open");
   renderer->SetEntityDropHandler(OnEntityDropped, this);
   renderer->SetDrawing(!Orvix::IsHeadless());
+  quest.Load(kQuestFile);
   LoadSprites();
   if (!StartInput()) return FailStart("the keyboard input did not start");
 
@@ -179,6 +181,7 @@ bool CTestApp::StartNetwork() {
 Aveth* CTestApp::CreateHero(const char* spriteName, uint32_t heroUid, int tileX, int tileY) {
   Aveth* hero = OX_NEW Aveth(playerName, GetInputHandler(), connection, spriteName);
   hero->SetUID(heroUid);
+  if (quest.IsLoaded()) hero->StartQuest(quest.Kit());
   renderer->AddEntity(hero, false);
   EventParam column(static_cast<int32_t>(tileX));
   EventParam row(static_cast<int32_t>(tileY));

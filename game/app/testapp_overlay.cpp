@@ -23,6 +23,7 @@ constexpr int kBoomerangTile = 147, kBoomerangTileStep = 16;
 constexpr int kFireTile = 58, kBombTile = 72, kArrowTile = 25;
 
 int ItemTile(const Aveth& hero) {
+  if (!hero.OwnsItem(hero.selectedItem)) return -1;
   switch (hero.selectedItem) {
     case Aveth::ITEM_BOOMERANG:
       return kBoomerangTile + kBoomerangTileStep * hero.boomerangIndex;

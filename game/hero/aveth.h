@@ -16,12 +16,14 @@
 // (walking, doors, walkability), aveth_tick.cpp (the frame: stairs, counters,
 // contact damage), aveth_combat.cpp (sword, items, damage), aveth_items.cpp
 // (the projectiles the hero throws), aveth_death.cpp (falling at no health
-// and standing up again).
+// and standing up again), aveth_quest.cpp (what the hero finds: the start
+// kit, items, keys, bombs, heart containers, the better sword, the treasure).
 #pragma once
 
 #include <vector>
 
 #include "game/world/entity.h"
+#include "game/world/questbook.h"
 
 namespace Orvix {
 class IInputHandler;
@@ -125,6 +127,13 @@ class Aveth : public Entity {
   // The boomerang chosen by boomerangIndex; null when none is chosen or made.
   Entity* GetBoomerangInUse() const;
 
+  // ----- the quest (aveth_quest.cpp)
+  // A world with a quest: the hero owns only what its kit and its finds give,
+  // and counts its bombs in extraCount. Without one every item is the hero's.
+  void StartQuest(const std::vector<QuestKitEntry>& kit);
+  void Give(QuestItem item, int count);
+  bool OwnsItem(int item) const;
+
   // ----- fields, as the application, the HUD, items and projectiles read them
   // Boomerang 0 ("Boomerang") and 1 ("BoomerangB"), made by CreateBoomerangs.
   Entity* boomerangs[kBoomerangCount] = {};
@@ -143,13 +152,21 @@ class Aveth : public Entity {
   int32_t extraCount = 0;
   int32_t currencyPending = 10;  // counted into currency one unit a frame
   float lowHealthTime = 0.0f;
-  int32_t selectedItem = ITEM_BOOMERANG;
-  float stairDepth = 32.0f;        // pixels of the hero above the stairs (32 = all)
-  bool onStairs = false;           // just came up and still standing on the stairs
-  std::vector<Vec2> returnPoints;  // tiles where the hero went down stairs
+  int32_t selectedItem = ITEM_BOOMERANG;  // 0: none (a quest's hero who owns no item yet)
+  float stairDepth = 32.0f;               // pixels of the hero above the stairs (32 = all)
+  bool onStairs = false;                  // just came up and still standing on the stairs
+  std::vector<Vec2> returnPoints;         // tiles where the hero went down stairs
   // Where event 11 last placed the hero: it stands up there after a fall.
   Vec2 startTile{static_cast<float>(kStartTileX), static_cast<float>(kStartTileY)};
   float fallenTime = 0.0f;  // seconds the fallen hero stays down
+  // The quest's progress, in plain fields (saved as they are).
+  bool questItems = false;  // items are owned once found; extraCount counts bombs
+  bool hasBoomerang = false;
+  bool hasFire = false;
+  bool hasBow = false;    // arrows, each still costs a dralm
+  bool hasBombs = false;  // found once; thrown only while extraCount is above 0
+  bool hasTreasure = false;
+  int32_t heartContainers = 0;  // found so far, each one more heart of maxHealth
 
  private:
   // aveth_walk.cpp

@@ -32,7 +32,7 @@ void Aveth::Attack() {
 // One item at a time: the item in flight sets itemReady again when it ends.
 // Nothing is spent unless something was thrown.
 void Aveth::UseItem() {
-  if (!itemReady) return;
+  if (!itemReady || !OwnsItem(selectedItem)) return;
   bool used = false;
   switch (selectedItem) {
     case ITEM_BOOMERANG:
@@ -40,8 +40,13 @@ void Aveth::UseItem() {
       used = IsServer() && boomerangIndex > -1 && ThrowBoomerang();
       break;
     case ITEM_FIRE:
-    case ITEM_BOMB:
       used = LaunchItem(selectedItem, PointAhead(kItemSpawnDistance));
+      break;
+    case ITEM_BOMB:
+      // A quest counts its bombs: none left, none thrown.
+      if (questItems && extraCount <= 0) break;
+      used = LaunchItem(selectedItem, PointAhead(kItemSpawnDistance));
+      if (used && questItems) --extraCount;
       break;
     case ITEM_ARROW:
       if (currency <= 0) {
@@ -60,8 +65,13 @@ void Aveth::UseItem() {
   swingTime = kSwingSeconds;
 }
 
+// Items the hero does not own are passed over.
 void Aveth::SelectNextItem() {
-  if (++selectedItem > kItemCount) selectedItem = ITEM_BOOMERANG;
+  for (int tries = 0; tries < kItemCount; ++tries) {
+    if (++selectedItem > kItemCount) selectedItem = ITEM_BOOMERANG;
+    if (OwnsItem(selectedItem)) break;
+  }
+  if (!OwnsItem(selectedItem)) selectedItem = 0;
   PlaySound(kSoundText);
 }
 

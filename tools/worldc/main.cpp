@@ -1,11 +1,15 @@
-// worldc: the world compiler. Builds "overworld1.wmap" from the text sources
-// under content/world, checks maps, prints rooms back as text and draws them.
+// worldc: the world compiler. Builds "overworld1.wmap" and its quest,
+// "overworld1.quest", from the text sources under content/world, checks maps
+// and proves the quest can be finished, prints rooms back as text and draws
+// them.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bmp.h"
 #include "png.h"
+#include "quest_walk.h"
 #include "render.h"
 #include "room_text.h"
 #include "validator.h"
@@ -15,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: worldc compile <world.txt> <room-dir> <out.wmap>\n"
+    "usage: worldc compile <world.txt> <room-dir> <out.wmap>   (writes out.quest beside it)\n"
     "       worldc validate <map.wmap>\n"
     "       worldc dump <map.wmap> <room-x> <room-y> [<world.txt>]\n"
     "       worldc render <map.wmap> <maptiles.bmp> <room-x> <room-y> <out.png>\n"
@@ -45,16 +49,37 @@ bool Report(const World::WorldMap& map, const std::string& what) {
   return faults.empty();
 }
 
+// Prints every reason the quest cannot be finished; true when there is none.
+bool ReportQuest(const World::WorldMap& map, const World::Quest& quest, const std::string& what) {
+  const std::vector<World::QuestProblem> problems = World::ProveQuest(map, quest);
+  for (const World::QuestProblem& problem : problems) {
+    std::fprintf(stderr, "%s: room (%d, %d) [quest]: %s\n", what.c_str(), problem.room.x, problem.room.y,
+                 problem.text.c_str());
+  }
+  return problems.empty();
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string* error) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) *error = path + ": cannot be written";
+  return static_cast<bool>(file);
+}
+
 int Compile(const std::string& worldFile, const std::string& roomDir, const std::string& out) {
   World::WorldSource source;
   World::WorldMap map;
   std::string error;
   if (!World::CompileWorld(worldFile, roomDir, &source, &map, &error)) return Fail(error);
+  const std::string questOut = std::filesystem::path(out).replace_extension(".quest").string();
   // A map with faults is not left behind, so the build stops until they are mended.
   std::error_code ignored;
   std::filesystem::remove(out, ignored);
-  if (!Report(map, roomDir)) return 1;
-  if (!map.Save(out, &error)) return Fail(error);
+  std::filesystem::remove(questOut, ignored);
+  if (!Report(map, roomDir) || !ReportQuest(map, source.quest, roomDir)) return 1;
+  if (!WriteText(questOut, World::QuestFileText(source.quest), &error) || !map.Save(out, &error))
+    return Fail(error);
   return 0;
 }
 

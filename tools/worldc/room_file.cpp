@@ -1,9 +1,8 @@
 // Room files: properties, a legend of their own and the grids of both layers.
-#include "world_source.h"
-
 #include "entity_types.h"
 #include "source_text.h"
 #include "tile_rules.h"
+#include "world_source.h"
 
 namespace World {
 
@@ -97,7 +96,7 @@ bool ParseRoomLine(const std::string& line, RoomDraft* draft, SourceReader& read
     return true;  // read by the caller
   } else if (key == "exit" && words.size() == 1) {
     draft->record.exitFlag = 1;
-  } else if (key == "dungeon" && words.size() == 1) {
+  } else if (key == "dungeon" && words.size() <= 2) {  // the number is the quest's
     draft->record.dungeonFlag = 1;
   } else if (key == "start") {
     int x = 0, y = 0, c = 0, r = 0;
@@ -235,6 +234,14 @@ bool ParseRoomFile(const std::string& path, WorldSource* world, WorldMap* map, s
         return false;
       }
       draft.legend = found->second;
+      continue;
+    }
+    std::string problem;
+    if (ParseQuestRoomLine(line, draft.id, &world->quest, &problem) || !problem.empty()) {
+      if (!problem.empty()) {
+        *error = reader.Where() + problem;
+        return false;
+      }
       continue;
     }
     if (!ParseRoomLine(line, &draft, reader, error)) return false;

@@ -45,9 +45,16 @@ bool ParseWorldFile(const std::string& path, WorldSource* world, std::string* er
         *error = reader.Where() + problem;
         return false;
       }
+    } else if (ParseQuestWorldLine(line, &world->quest, &problem) || !problem.empty()) {
+      if (!problem.empty()) {
+        *error = reader.Where() + problem;
+        return false;
+      }
     } else {
       *error =
-          reader.Where() + "expected 'fill <value>', 'legend <name>' or 'tile <character> <value> [name]'";
+          reader.Where() +
+          "expected 'fill <value>', 'legend <name>', 'tile <character> <value> [name]', 'opening <text>' "
+          "or 'kit <item> [N]'";
       return false;
     }
   }

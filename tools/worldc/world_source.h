@@ -8,7 +8,7 @@
 //   room <x> <y>                  first line: which room of the 16 x 30 world
 //   name <text>                   shown on previews
 //   legend <name>                 the legend of world.txt the grids use
-//   exit | dungeon                the room's exit and dungeon flags
+//   exit | dungeon [<n>]          the room's exit and dungeon flags (n numbers the dungeon)
 //   start <x> <y> <c> <r>         where this room's stairs lead: room (x, y), cell (c, r)
 //   door <top|bottom|right|left> <open|push|shutter|locked|0-4>
 //   spawn <type name or id> <min> <max>
@@ -18,6 +18,8 @@
 //   layer0 hex / layer1 hex       then 11 rows of 16 hexadecimal bytes
 //   layer1                        then 11 rows: `.` nothing, `P` push block, `x` a
 //                                 mark a push block cannot slide onto
+// The quest's lines (chests, signs, people, wares, prizes, the guardian,
+// barriers; opening and kit in world.txt) are described in quest.h.
 // Lines starting with `#` are comments; text after a grid row is ignored.
 #pragma once
 
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "quest.h"
 #include "wmap.h"
 
 namespace World {
@@ -47,6 +50,7 @@ struct WorldSource {
   std::map<std::string, Legend> legends;
   std::string defaultLegend;
   std::map<int, std::string> roomNames;  // by y * 16 + x
+  Quest quest;
 };
 
 // Reads world.txt. Errors are "file:line: text".

@@ -42,11 +42,13 @@ using OpenDoors = std::vector<std::array<bool, kWallCount>>;
 // as this walk has opened it.
 class WalkTiles {
  public:
-  WalkTiles(const WorldMap& map, const OpenDoors& open) : map_(map), open_(open) {}
+  WalkTiles(const WorldMap& map, const OpenDoors& open, const WalkGates* gates)
+      : map_(map), open_(open), gates_(gates) {}
 
   uint8_t At(int column, int row) const {
     const uint8_t tile = map_.Tile(0, column, row);
     if (column < 0 || row < 0 || column >= kMapColumns || row >= kLayerRows) return tile;
+    if (gates_ != nullptr && gates_->closedCells[row * kMapColumns + column]) return kBlockingTile;
     const RoomId room = RoomOfTile(column, row);
     const RoomRecord& record = map_.Room(room);
     if (!record.dungeonFlag) return tile;
@@ -58,8 +60,8 @@ class WalkTiles {
       const DoorCells cells = DoorCellsOf(wall);
       for (int i = 0; i < cells.count; ++i) {
         if (cells.column[i] != c || cells.row != r) continue;
-        // A locked door is counted, not refused: the hero carries keys.
-        const bool open = open_[RoomIndex(room)][wall] || state == kDoorLocked;
+        // Without gates a locked door is counted, not refused: the hero carries keys.
+        const bool open = open_[RoomIndex(room)][wall] || (state == kDoorLocked && gates_ == nullptr);
         return DoorTile(wall, open ? static_cast<int>(kDoorOpen) : state, i);
       }
     }
@@ -82,8 +84,12 @@ class WalkTiles {
   bool NodeFits(const Node& node) const { return Fits(node.fx * 16, (node.fy - 1) * 16); }
 
  private:
+  // Solid rock: what a closed barrier is to the hero.
+  static constexpr uint8_t kBlockingTile = 238;
+
   const WorldMap& map_;
   const OpenDoors& open_;
+  const WalkGates* gates_;
 };
 
 // The tile the game tests for stairs and for the hero's room.
@@ -110,12 +116,14 @@ struct LegKey {
 
 class Walker {
  public:
-  Walker(const WorldMap& map, const OpenDoors& open) : map_(map), tiles_(map, open) {}
+  Walker(const WorldMap& map, const OpenDoors& open, const WalkGates* gates)
+      : map_(map), tiles_(map, open, gates) {}
 
   WalkResult Run() {
     WalkResult result;
     result.roomsReached.assign(kWorldRoomsX * kWorldRoomsY, false);
     inside_.assign(kWorldRoomsX * kWorldRoomsY, false);
+    cells_.assign(kLayerBytes, false);
     const Node start{kStartColumn * 2, kStartRow * 2 + 1, false};
     result.startFits = tiles_.NodeFits(start);
     WalkLeg first;
@@ -134,6 +142,7 @@ class Walker {
       result.legs.push_back(std::move(leg));
     }
     result.insideReached = inside_;
+    result.cellsReached = std::move(cells_);
     return result;
   }
 
@@ -177,6 +186,8 @@ class Walker {
     const int index = NodeIndex(node);
     if ((*visited)[index]) return;
     (*visited)[index] = 1;
+    if (column >= 0 && row >= 0 && column < kMapColumns && row < kLayerRows)
+      cells_[row * kMapColumns + column] = true;
     const RoomId room = RoomOfNode(node);
     if (InWorld(room)) {
       leg->roomsReached[RoomIndex(room)] = true;
@@ -210,6 +221,7 @@ class Walker {
   std::deque<std::pair<Node, WalkLeg>> pending_;
   std::set<LegKey> legsSeen_;
   std::vector<bool> inside_;
+  std::vector<bool> cells_;
 };
 
 // Doors a hero opens by being inside their room: push-block doors (the block
@@ -236,18 +248,20 @@ bool OpenDoorsOfReachedRooms(const WorldMap& map, const WalkResult& walk, OpenDo
 
 bool HeroFits(const WorldMap& map, int x, int y) {
   const OpenDoors closed(kWorldRoomsX * kWorldRoomsY, std::array<bool, kWallCount>{});
-  return WalkTiles(map, closed).Fits(x, y);
+  return WalkTiles(map, closed, nullptr).Fits(x, y);
 }
 
-WalkResult WalkWorld(const WorldMap& map) {
+WalkResult WalkWorld(const WorldMap& map, const WalkGates* gates) {
   OpenDoors open(kWorldRoomsX * kWorldRoomsY, std::array<bool, kWallCount>{});
   for (int i = 0; i < kWorldRoomsX * kWorldRoomsY; ++i) {
-    for (int wall = 0; wall < kWallCount; ++wall)
-      open[i][wall] = map.Room(RoomId{i % 16, i / 16}).doors[wall] == kDoorOpen;
+    for (int wall = 0; wall < kWallCount; ++wall) {
+      open[i][wall] = map.Room(RoomId{i % 16, i / 16}).doors[wall] == kDoorOpen ||
+                      (gates != nullptr && gates->unlocked[i][wall]);
+    }
   }
   WalkResult walk;
   do {
-    walk = Walker(map, open).Run();
+    walk = Walker(map, open, gates).Run();
   } while (OpenDoorsOfReachedRooms(map, walk, &open));
   for (int y = 0; y < kWorldRoomsY; ++y) {
     for (int x = 0; x < kWorldRoomsX; ++x) {

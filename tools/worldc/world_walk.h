@@ -7,6 +7,7 @@
 // or the monsters are beaten).
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "wmap.h"
@@ -31,13 +32,23 @@ struct WalkResult {
   // Rooms where the hero got past the door cells into the middle of the room.
   std::vector<bool> insideReached;
   int lockedDoorsMet = 0;  // locked doors in the rooms reached: keys a hero may need
+  // Map cells (row * 256 + column) the hero stood on, as the game tests its cell.
+  std::vector<bool> cellsReached;
 
   // The hero gets past the room's doorways into its middle (columns 2 to 13,
   // rows 2 to 8), where monsters are placed and push blocks wait.
   bool Reached(RoomId room) const { return insideReached[room.y * kWorldRoomsX + room.x]; }
 };
 
-WalkResult WalkWorld(const WorldMap& map);
+// What the quest adds to the walk: locked doors stay shut unless unlocked
+// (keys are counted), and closed barrier cells block.
+struct WalkGates {
+  std::vector<std::array<bool, kWallCount>> unlocked;  // by room index y * 16 + x
+  std::vector<bool> closedCells;                       // by map cell row * 256 + column
+};
+
+// Without gates every locked door counts as opened with a key.
+WalkResult WalkWorld(const WorldMap& map, const WalkGates* gates = nullptr);
 
 // True when the hero's collision box fits with its top-left corner at pixel
 // (x, y), as the hero tests a step (layer 0; outside the layer blocks).
