@@ -7,6 +7,7 @@
 
 #include "quest.h"
 #include "tile_rules.h"
+#include "validator.h"
 #include "world_fixture.h"
 
 namespace {
@@ -169,6 +170,27 @@ TEST(QuestProof, NamesAFindNoHeroReaches) {
   const std::vector<World::QuestProblem> problems = World::ProveQuest(map, quest);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].text, "no hero reaches the item at (5, 5)");
+}
+
+}  // namespace
+
+namespace {
+
+bool HasUnreachable(const std::vector<World::Fault>& faults, RoomId room) {
+  for (const World::Fault& fault : faults) {
+    if (fault.kind == World::FaultKind::kUnreachableRoom && fault.room == room) return true;
+  }
+  return false;
+}
+
+TEST(QuestProof, TheValidatorWalksThroughBarriersTheQuestOpens) {
+  World::WorldMap map = ThreeRooms(World::kDoorOpen);
+  map.SetRoomTile(0, kEast, 1, 5, WorldTest::kRock);  // the barrier's own tile blocks
+  map.Room(kEast).spawns[0] = World::SpawnRange{1, 1};
+  EXPECT_TRUE(HasUnreachable(World::ValidateMap(map), kEast));
+  World::WalkGates barriers;
+  barriers.barriers[World::CellIndex(kEast, 1, 5)] = World::kBarrierOpen;
+  EXPECT_FALSE(HasUnreachable(World::ValidateMap(map, &barriers), kEast));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "bmp.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: worldc compile <world.txt> <room-dir> <out.wmap>   (writes out.quest beside it)\n"
-    "       worldc validate <map.wmap>\n"
+    "       worldc validate <map.wmap>   (crosses the barriers of the .quest beside it)\n"
     "       worldc dump <map.wmap> <room-x> <room-y> [<world.txt>]\n"
     "       worldc render <map.wmap> <maptiles.bmp> <room-x> <room-y> <out.png>\n"
     "       worldc overview <map.wmap> <maptiles.bmp> <out.png> [<world.txt>]\n";
@@ -41,8 +42,8 @@ bool ParseRoom(const char* xText, const char* yText, World::RoomId* room) {
 }
 
 // Prints every fault; true when there was none.
-bool Report(const World::WorldMap& map, const std::string& what) {
-  const std::vector<World::Fault> faults = World::ValidateMap(map);
+bool Report(const World::WorldMap& map, const World::WalkGates& barriers, const std::string& what) {
+  const std::vector<World::Fault> faults = World::ValidateMap(map, &barriers);
   for (const World::Fault& fault : faults)
     std::fprintf(stderr, "%s: %s\n", what.c_str(), FormatFault(fault).c_str());
   if (!faults.empty()) std::fprintf(stderr, "%s: %zu fault(s)\n", what.c_str(), faults.size());
@@ -77,17 +78,39 @@ int Compile(const std::string& worldFile, const std::string& roomDir, const std:
   std::error_code ignored;
   std::filesystem::remove(out, ignored);
   std::filesystem::remove(questOut, ignored);
-  if (!Report(map, roomDir) || !ReportQuest(map, source.quest, roomDir)) return 1;
+  World::WalkGates barriers;
+  for (const World::QuestObject& object : source.quest.objects) {
+    if (object.kind == World::QuestObjectKind::kBarrier)
+      barriers.barriers[World::CellIndex(object.room, object.c, object.r)] = World::kBarrierOpen;
+  }
+  if (!Report(map, barriers, roomDir) || !ReportQuest(map, source.quest, roomDir)) return 1;
   if (!WriteText(questOut, World::QuestFileText(source.quest), &error) || !map.Save(out, &error))
     return Fail(error);
   return 0;
+}
+
+// The barrier lines of the quest file beside a map ("barrier <x> <y> <c> <r> ...").
+World::WalkGates QuestBarriersBeside(const std::string& mapPath) {
+  World::WalkGates gates;
+  std::ifstream quest(std::filesystem::path(mapPath).replace_extension(".quest"));
+  std::string key;
+  int x = 0, y = 0, c = 0, r = 0;
+  for (std::string line; std::getline(quest, line);) {
+    std::istringstream words(line);
+    if (!(words >> key >> x >> y >> c >> r) || key != "barrier") continue;
+    if (x < 0 || x >= World::kWorldRoomsX || y < 0 || y >= World::kWorldRoomsY || c < 0 ||
+        c >= World::kRoomColumns || r < 0 || r >= World::kRoomRows)
+      continue;
+    gates.barriers[World::CellIndex(World::RoomId{x, y}, c, r)] = World::kBarrierOpen;
+  }
+  return gates;
 }
 
 int Validate(const std::string& path) {
   World::WorldMap map;
   std::string error;
   if (!map.Load(path, &error)) return Fail(error);
-  return Report(map, path) ? 0 : 1;
+  return Report(map, QuestBarriersBeside(path), path) ? 0 : 1;
 }
 
 bool LoadWorldText(const char* path, World::WorldSource* source) {

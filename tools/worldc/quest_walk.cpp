@@ -125,23 +125,24 @@ class QuestProver {
   // found, until nothing more opens.
   Holdings Walk(const std::vector<bool>& opened, WalkResult* walk) const {
     WalkGates gates;
+    gates.keysCounted = true;
     gates.unlocked.assign(kWorldRoomsX * kWorldRoomsY, std::array<bool, kWallCount>{});
     for (size_t i = 0; i < doors_.size(); ++i) {
       if (opened[i])
         gates.unlocked[doors_[i].room.y * kWorldRoomsX + doors_[i].room.x][doors_[i].wall] = true;
     }
-    gates.closedCells.assign(kLayerBytes, false);
     for (const QuestObject& object : quest_.objects) {
-      if (object.kind == QuestObjectKind::kBarrier) gates.closedCells[MapCell(object)] = true;
+      if (object.kind == QuestObjectKind::kBarrier) gates.barriers[MapCell(object)] = kBarrierClosed;
     }
     while (true) {
       *walk = WalkWorld(map_, &gates);
       const Holdings held = Collect(*walk);
       bool changed = false;
       for (const QuestObject& object : quest_.objects) {
-        if (object.kind != QuestObjectKind::kBarrier || !gates.closedCells[MapCell(object)]) continue;
+        if (object.kind != QuestObjectKind::kBarrier || gates.barriers[MapCell(object)] != kBarrierClosed)
+          continue;
         if (held.items.count(object.item) == 0) continue;
-        gates.closedCells[MapCell(object)] = false;
+        gates.barriers[MapCell(object)] = kBarrierOpen;
         changed = true;
       }
       if (!changed) return held;

@@ -203,7 +203,7 @@ bool HasContent(const WorldMap& map, RoomId room) {
   return false;
 }
 
-void CheckWalk(const WorldMap& map, Faults* faults) {
+void CheckWalk(const WorldMap& map, const WalkGates* gates, Faults* faults) {
   const RoomId startRoom{kStartColumn / kRoomColumns, kStartRow / kRoomRows};
   for (int column : {kStartColumn, kClientStartColumn}) {
     if (!HeroFits(map, column * 32, kStartRow * 32)) {
@@ -211,7 +211,7 @@ void CheckWalk(const WorldMap& map, Faults* faults) {
           "the start tile " + Cell(column, kStartRow) + " is not walkable");
     }
   }
-  const WalkResult walk = WalkWorld(map);
+  const WalkResult walk = WalkWorld(map, gates);
   if (!walk.startFits) return;  // nothing is reachable; the start tile fault says why
   for (int y = 0; y < kWorldRoomsY; ++y) {
     for (int x = 0; x < kWorldRoomsX; ++x) {
@@ -265,7 +265,7 @@ std::string FormatFault(const Fault& fault) {
   return "room " + RoomName(fault.room) + " [" + FaultKindName(fault.kind) + "]: " + fault.text;
 }
 
-std::vector<Fault> ValidateMap(const WorldMap& map) {
+std::vector<Fault> ValidateMap(const WorldMap& map, const WalkGates* gates) {
   Faults faults;
   for (int y = 0; y < kWorldRoomsY; ++y) {
     for (int x = 0; x < kWorldRoomsX; ++x) {
@@ -277,7 +277,7 @@ std::vector<Fault> ValidateMap(const WorldMap& map) {
       CheckEdges(map, room, &faults);
     }
   }
-  CheckWalk(map, &faults);
+  CheckWalk(map, gates, &faults);
   return faults;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "wmap.h"
+#include "world_walk.h"
 
 namespace World {
 
@@ -34,6 +35,8 @@ struct Fault {
 // "room (x, y) [kind]: text"
 std::string FormatFault(const Fault& fault);
 
-std::vector<Fault> ValidateMap(const WorldMap& map);
+// `gates` (optional) names the quest's barrier cells, which the walk crosses
+// as open: whether the hero holds their item is the quest walk's question.
+std::vector<Fault> ValidateMap(const WorldMap& map, const WalkGates* gates = nullptr);
 
 }  // namespace World

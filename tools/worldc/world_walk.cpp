@@ -48,7 +48,8 @@ class WalkTiles {
   uint8_t At(int column, int row) const {
     const uint8_t tile = map_.Tile(0, column, row);
     if (column < 0 || row < 0 || column >= kMapColumns || row >= kLayerRows) return tile;
-    if (gates_ != nullptr && gates_->closedCells[row * kMapColumns + column]) return kBlockingTile;
+    if (gates_ != nullptr && gates_->barriers[row * kMapColumns + column] != kNoBarrier)
+      return gates_->barriers[row * kMapColumns + column] == kBarrierOpen ? kFloorTile : kBlockingTile;
     const RoomId room = RoomOfTile(column, row);
     const RoomRecord& record = map_.Room(room);
     if (!record.dungeonFlag) return tile;
@@ -61,7 +62,8 @@ class WalkTiles {
       for (int i = 0; i < cells.count; ++i) {
         if (cells.column[i] != c || cells.row != r) continue;
         // Without gates a locked door is counted, not refused: the hero carries keys.
-        const bool open = open_[RoomIndex(room)][wall] || (state == kDoorLocked && gates_ == nullptr);
+        const bool keysCounted = gates_ != nullptr && gates_->keysCounted;
+        const bool open = open_[RoomIndex(room)][wall] || (state == kDoorLocked && !keysCounted);
         return DoorTile(wall, open ? static_cast<int>(kDoorOpen) : state, i);
       }
     }
@@ -84,8 +86,9 @@ class WalkTiles {
   bool NodeFits(const Node& node) const { return Fits(node.fx * 16, (node.fy - 1) * 16); }
 
  private:
-  // Solid rock: what a closed barrier is to the hero.
+  // Solid rock and bare ground: what a closed and an open barrier are to the hero.
   static constexpr uint8_t kBlockingTile = 238;
+  static constexpr uint8_t kFloorTile = 0;
 
   const WorldMap& map_;
   const OpenDoors& open_;
@@ -256,7 +259,7 @@ WalkResult WalkWorld(const WorldMap& map, const WalkGates* gates) {
   for (int i = 0; i < kWorldRoomsX * kWorldRoomsY; ++i) {
     for (int wall = 0; wall < kWallCount; ++wall) {
       open[i][wall] = map.Room(RoomId{i % 16, i / 16}).doors[wall] == kDoorOpen ||
-                      (gates != nullptr && gates->unlocked[i][wall]);
+                      (gates != nullptr && gates->keysCounted && gates->unlocked[i][wall]);
     }
   }
   WalkResult walk;

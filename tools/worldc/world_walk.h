@@ -40,14 +40,19 @@ struct WalkResult {
   bool Reached(RoomId room) const { return insideReached[room.y * kWorldRoomsX + room.x]; }
 };
 
-// What the quest adds to the walk: locked doors stay shut unless unlocked
-// (keys are counted), and closed barrier cells block.
+// What the quest adds to the walk: barrier cells, walked over as floor once
+// open and blocking while closed, and, when keys are counted, locked doors
+// that stay shut unless unlocked.
+enum BarrierCell : uint8_t { kNoBarrier = 0, kBarrierClosed = 1, kBarrierOpen = 2 };
 struct WalkGates {
+  bool keysCounted = false;
   std::vector<std::array<bool, kWallCount>> unlocked;  // by room index y * 16 + x
-  std::vector<bool> closedCells;                       // by map cell row * 256 + column
+  std::vector<uint8_t> barriers =
+      std::vector<uint8_t>(kLayerBytes, kNoBarrier);  // by map cell row * 256 + column
 };
 
-// Without gates every locked door counts as opened with a key.
+// Without gates, or gates that do not count keys, every locked door counts as
+// opened with a key.
 WalkResult WalkWorld(const WorldMap& map, const WalkGates* gates = nullptr);
 
 // True when the hero's collision box fits with its top-left corner at pixel
