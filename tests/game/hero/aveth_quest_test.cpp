@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/hero/aveth.h"
+#include "game/projectiles/projectiles.h"
+#include "orvix/memtrack/memtrack.h"
 #include "tests/game/hero/hero_fixtures.h"
 
 using hero_test::HeroTest;
@@ -50,6 +52,14 @@ TEST_F(HeroTest, BombsAreCountedSpentAndRefusedAtZero) {
   EXPECT_TRUE(hero->OwnsItem(Aveth::ITEM_BOMB)) << "the item stays, shown with its count of 0";
   hero->Give(QuestItem::kBombs, 150);
   EXPECT_EQ(hero->extraCount, 99);
+  // The world owns the thrown bomb, and this world has no application to
+  // release it.
+  for (unsigned i = renderer->GetEntityCount(); i-- > 0;) {
+    if (auto* bomb = dynamic_cast<Bomb*>(renderer->GetEntity(i))) {
+      renderer->RemoveEntity(bomb);
+      OX_DELETE bomb;
+    }
+  }
 }
 
 TEST_F(HeroTest, HeartContainersTheSwordAndTheTreasure) {
