@@ -55,7 +55,7 @@ const char* HomeFolder(passwd* entry, char* buffer, size_t size) {
 }  // namespace
 
 bool ResolveUserFolder(UserFolder kind, const char* xdgValue, const char* home, char* out, size_t size) {
-  // The XDG specification: a relative value is invalid and is ignored.
+  // A relative value is not a base folder: it is ignored.
   if (IsAbsolute(xdgValue)) return Fits(std::snprintf(out, size, "%s/%s", xdgValue, kUserFolderName), size);
   if (!IsAbsolute(home)) return false;
   return Fits(std::snprintf(out, size, "%s/%s/%s", home, KindOf(kind).fallbackUnderHome, kUserFolderName),

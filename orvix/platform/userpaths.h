@@ -45,8 +45,8 @@ ORVIX_API bool IsInstalledLayout(const char* programFolder);
 // Whether this program runs installed; decided once, from its own folder.
 ORVIX_API bool IsInstalled();
 
-// Makes path and its missing parents (mode 0700 for new ones, as the XDG
-// specification asks); true when path is a folder afterwards. Does not log.
+// Makes path and its missing parents (mode 0700 for new ones: user folders
+// are private); true when path is a folder afterwards. Does not log.
 ORVIX_API bool MakeFolders(const char* path);
 
 // The folder for the user files of kind, made if missing: the XDG folder when

@@ -57,7 +57,7 @@ TEST(UserPaths, ResolveFollowsTheXdgRulesAndItsFallbacks) {
       {UserFolder::State, "/xdg/state", nullptr, "/xdg/state/prael"},
       {UserFolder::Config, nullptr, "/home/anna", "/home/anna/.config/prael"},
       {UserFolder::Data, "", "/home/anna", "/home/anna/.local/share/prael"},
-      // A relative value is invalid by the specification and is ignored.
+      // A relative value is not a base folder and is ignored.
       {UserFolder::State, "state", "/home/anna", "/home/anna/.local/state/prael"},
       {UserFolder::State, nullptr, nullptr, nullptr},
       {UserFolder::State, nullptr, "relative-home", nullptr},
