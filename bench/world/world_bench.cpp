@@ -18,6 +18,7 @@
 
 #include "bench/common/headless_game.h"
 #include "bench/common/play_folder.h"
+#include "bench/common/tick_bench_app.h"
 #include "game/app/frameclock.h"
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
@@ -36,21 +37,8 @@ constexpr int32_t kKinds[] = {TYPE_PELVOK_BLUE, TYPE_PELVOK_RED, TYPE_GORRIT_RED
                               TYPE_GORRIT_BLUE, TYPE_SKELETON,   TYPE_BAT_BLUE,
                               TYPE_BAT_RED,     TYPE_SNAKE,      TYPE_MURLA};
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The application without the engine's frame loop: the bench steps the
-// clock and runs the world itself.
-class BenchApp : public CTestApp {
- public:
-  void NextFrame() {
-    FrameClock::Advance();
-    UpdateTimeKey();
-  }
-};
+using prael_bench::BenchApp;
+using prael_bench::ThreadCpuSeconds;
 
 struct Figures {
   double tickMicros = 0.0;
