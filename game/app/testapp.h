@@ -29,6 +29,7 @@
 #include "game/app/noticelist.h"
 #include "game/save/questkeeper.h"
 #include "game/world/questbook.h"
+#include "game/world/queststate.h"
 #include "orvix/core/orvix.h"
 
 namespace Orvix {
@@ -140,6 +141,10 @@ class CTestApp : public Orvix::COrvixApp {
   void UpdateNotices();
   // The quest slot the game keeps its progress in; choose it before Launch.
   QuestKeeper& GetQuestKeeper() { return m_quest; }
+  // How far the quest has come: objects done, rooms seen, the ending's
+  // figures. Reset when a quest starts (a continued one takes its save's).
+  QuestState& GetQuestState() { return m_questState; }
+  const QuestState& GetQuestState() const { return m_questState; }
 
   Aveth* GetLocalHero() const { return localHero; }
   Aveth* GetRemoteHero() const { return remoteHero; }
@@ -274,7 +279,7 @@ class CTestApp : public Orvix::COrvixApp {
   bool logWindowLatch = false;  // F12
   int32_t syncCount = 0;
   bool syncParity = false;  // which half of the client's room the next broadcast sends
-  QuestBook quest;  // "overworld1.quest": empty when the world has none
+  QuestBook quest;          // "overworld1.quest": empty when the world has none
 
  private:
   long m_frameLimit = 0;
@@ -298,4 +303,5 @@ class CTestApp : public Orvix::COrvixApp {
   uint32_t m_rejoinUntilMs = 0;  // 0 while not trying to join a lost server again
   uint32_t m_nextRejoinMs = 0;
   QuestKeeper m_quest;
+  QuestState m_questState;
 };

@@ -17,7 +17,9 @@ constexpr uint32_t kQuestNoticeMs = 10000;
 
 bool CTestApp::StartQuest() {
   char message[320];
-  const SlotStart start = m_quest.Start(renderer, localHero, isServer, playerName, message, sizeof message);
+  m_questState.Reset(quest.Objects().size());
+  const SlotStart start =
+      m_quest.Start(renderer, localHero, &m_questState, isServer, playerName, message, sizeof message);
   if (start == SlotStart::TooNew) return FailStart(message);
   if (message[0] != '\0') TellQuestStart(start, message);
   if (start != SlotStart::Continued && start != SlotStart::FromBackup) return true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/hero/aveth.h"
+#include "game/world/queststate.h"
 #include "orvix/core/logging.h"
 
 namespace {
@@ -40,10 +41,11 @@ void QuestKeeper::Choose(const char* folder, int slot, bool newQuest) {
   m_newQuest = newQuest;
 }
 
-SlotStart QuestKeeper::Start(PraelRenderer* world, Aveth* hero, bool host, const char* playerName,
-                             char* message, size_t messageSize) {
+SlotStart QuestKeeper::Start(PraelRenderer* world, Aveth* hero, QuestState* state, bool host,
+                             const char* playerName, char* message, size_t messageSize) {
   message[0] = '\0';
   m_world = world;
+  m_state = state;
   for (int room = 0; room < PraelRenderer::kRoomCount; ++room) {
     RoomRecord* record =
         world->GetRoomRecord(room % PraelRenderer::kWorldRoomsWide, room / PraelRenderer::kWorldRoomsWide);
@@ -62,6 +64,8 @@ SlotStart QuestKeeper::Start(PraelRenderer* world, Aveth* hero, bool host, const
     return start;
   }
   if (start == SlotStart::Continued || start == SlotStart::FromBackup) GiveTo(hero, host);
+  // The quest's time counts on from the save's.
+  state->questSeconds = m_save.questSeconds;
   std::snprintf(m_save.playerName, sizeof m_save.playerName, "%s", playerName);
   // What the hero finds from here on is saved.
   m_lastMark = MarkOf(*hero);
@@ -129,6 +133,7 @@ QuestKeeper::ProgressMark QuestKeeper::MarkOf(const Aveth& hero) const {
 }
 
 void QuestKeeper::TakeFrom(const Aveth& hero, bool host) {
+  m_save.questSeconds = m_state->questSeconds;
   m_save.maxHealth = Clamp(hero.maxHealth, 1.0f, kMostHearts);
   // A fallen hero stands up with all its health.
   m_save.health = hero.health > 0.0f ? Clamp(hero.health, 0.25f, m_save.maxHealth) : m_save.maxHealth;

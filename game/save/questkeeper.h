@@ -17,6 +17,7 @@
 #include "game/save/saveslots.h"
 
 class Aveth;
+class QuestState;
 
 class QuestKeeper : public SaveWorld {
  public:
@@ -33,13 +34,11 @@ class QuestKeeper : public SaveWorld {
   int GetSlot() const { return m_slot; }
 
   // Once the world map and the local hero exist: loads the slot and places
-  // its values in the world (the host only) and the hero. `message` gets a
+  // its values in the world (the host only), the quest's state (which the
+  // keeper reads from then on at every save) and the hero. `message` gets a
   // line for the player when the save was damaged or cannot be played.
-  SlotStart Start(PraelRenderer* world, Aveth* hero, bool host, const char* playerName, char* message,
-                  size_t messageSize);
-  // Time played in the quest.
-  void CountTime(float seconds) { m_save.questSeconds += seconds; }
-  float GetQuestSeconds() const { return m_save.questSeconds; }
+  SlotStart Start(PraelRenderer* world, Aveth* hero, QuestState* state, bool host, const char* playerName,
+                  char* message, size_t messageSize);
   // Writes the slot; false (logged) when it could not.
   bool Save(const Aveth& hero, bool host, const char* why);
   // Saves when the hero found something or a door opened since the last
@@ -73,6 +72,7 @@ class QuestKeeper : public SaveWorld {
   int m_slot = 0;
   bool m_newQuest = false;
   PraelRenderer* m_world = nullptr;  // borrowed; set by Start
+  QuestState* m_state = nullptr;     // borrowed; set by Start
   SaveGame m_save;                   // as last loaded or saved
   ProgressMark m_lastMark;
   int32_t m_mapDoors[PraelRenderer::kRoomCount][4] = {};  // the map's doors before any was opened
