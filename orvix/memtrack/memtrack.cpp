@@ -61,7 +61,7 @@ class BadAllocation : public std::bad_alloc {
 
 // The operator new protocol: on exhausted memory the installed new-handler
 // gets its chance to free some, and without one the request fails.
-void* NewBlock(Owner owner, AllocationType type, std::size_t size, const void* caller) {
+void* NewBlock(const Owner& owner, AllocationType type, std::size_t size, const void* caller) {
   if (size == 0) size = 1;
   const bool madeByLibrary = !IsOwnCode(caller);
   for (;;) {
@@ -70,7 +70,10 @@ void* NewBlock(Owner owner, AllocationType type, std::size_t size, const void* c
     } catch (const TrackerError&) {
     }
     std::new_handler handler = std::get_new_handler();
-    if (handler == nullptr) throw BadAllocation();
+    if (handler == nullptr) {
+      g_tracker.ForgetOwner();
+      throw BadAllocation();
+    }
     handler();
   }
 }
@@ -90,10 +93,11 @@ void DeleteBlock(AllocationType type, void* block) noexcept {
 }
 
 // Like their C namesakes, the tagged C allocations return null on failure.
-void* TryAllocate(Owner owner, AllocationType type, std::size_t size) {
+void* TryAllocate(const Owner& owner, AllocationType type, std::size_t size) {
   try {
     return g_tracker.Allocate(owner, type, size);
   } catch (const TrackerError&) {
+    g_tracker.ForgetOwner();
     return nullptr;
   }
 }

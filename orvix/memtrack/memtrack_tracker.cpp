@@ -44,7 +44,7 @@ bool ReleaseMatches(AllocationType allocated, AllocationType released) {
 
 const char* OwnerText(const char* text) { return text == nullptr || text[0] == '\0' ? "??" : text; }
 
-void FillOwner(AllocUnit* unit, Owner owner) {
+void FillOwner(AllocUnit* unit, const Owner& owner) {
   unit->sourceFile = OwnerText(owner.file);
   unit->sourceFunction = OwnerText(owner.function);
   unit->sourceLine = owner.line;
@@ -80,7 +80,12 @@ void MemoryTracker::SetOwner(const char* file, int line, const char* function) {
   m_owner = {file, line, function};
 }
 
-void* MemoryTracker::Allocate(Owner owner, AllocationType type, std::size_t size, bool madeByLibrary) {
+void MemoryTracker::ForgetOwner() {
+  Lock lock(*this);
+  ResetOwner();
+}
+
+void* MemoryTracker::Allocate(const Owner& owner, AllocationType type, std::size_t size, bool madeByLibrary) {
   Lock lock(*this);
   const int32_t request = static_cast<int32_t>(++m_requestCounter);
   if (m_options.alwaysLogAll) {
@@ -96,7 +101,6 @@ void* MemoryTracker::Allocate(Owner owner, AllocationType type, std::size_t size
   void* block = size <= kLargestRequest ? std::malloc(size + 2 * kGuardBytes) : nullptr;
   if (block == nullptr) {
     ReturnUnit(unit);
-    ResetOwner();
     throw TrackerError("Request for allocation failed. Out of memory.");
   }
 
@@ -129,7 +133,7 @@ void* MemoryTracker::Allocate(Owner owner, AllocationType type, std::size_t size
   return unit->reportedAddress;
 }
 
-void MemoryTracker::Release(Owner owner, AllocationType type, void* address) {
+void MemoryTracker::Release(const Owner& owner, AllocationType type, void* address) {
   if (address == nullptr) return;
   Lock lock(*this);
   if (m_options.alwaysLogAll) {
@@ -166,7 +170,7 @@ void MemoryTracker::Release(Owner owner, AllocationType type, void* address) {
   if (m_staticTeardown) WriteLeakReportLocked();
 }
 
-void* MemoryTracker::Reallocate(Owner owner, void* address, std::size_t size) {
+void* MemoryTracker::Reallocate(const Owner& owner, void* address, std::size_t size) {
   if (address == nullptr) return Allocate(owner, ALLOC_REALLOC, size);
   Lock lock(*this);
   const int32_t request = static_cast<int32_t>(++m_requestCounter);
@@ -194,7 +198,6 @@ void* MemoryTracker::Reallocate(Owner owner, void* address, std::size_t size) {
 
   void* block = size <= kLargestRequest ? std::realloc(unit->actualAddress, size + 2 * kGuardBytes) : nullptr;
   if (block == nullptr) {
-    ResetOwner();
     throw TrackerError("Request for reallocation failed. Out of memory.");
   }
 

@@ -93,19 +93,27 @@ class MemoryTracker {
   MemoryTracker& operator=(const MemoryTracker&) = delete;
 
   void SetOwner(const char* file, int line, const char* function);
-  Owner CurrentOwner() const { return m_owner; }
+  // A reference, not a copy: the owner was written field by field an
+  // instant ago, and one wide load of the whole record cannot take those
+  // stores' values on their way to memory, which stalls every allocation.
+  const Owner& CurrentOwner() const { return m_owner; }
+  // Forgets the owner after a request that failed for good.
+  void ForgetOwner();
 
+  // The owner may be CurrentOwner() itself: it is read before the tracker
+  // forgets it at the end of a request that succeeded. A request that fails
+  // keeps it, so the caller can retry with the same owner.
   // Throws TrackerError when memory or the tracking data cannot be had.
   // The program's operator new also serves the shared libraries (the C++
   // runtime, the window toolkit), some of which keep blocks for the life of
   // the process, such as font caches: their blocks are tracked and checked
   // like any other but are not this program's leaks, and the leak report
   // leaves them out.
-  void* Allocate(Owner owner, AllocationType type, std::size_t size, bool madeByLibrary = false);
+  void* Allocate(const Owner& owner, AllocationType type, std::size_t size, bool madeByLibrary = false);
   // Throws TrackerError for an address that was never allocated; null is
   // not an address and is ignored.
-  void Release(Owner owner, AllocationType type, void* address);
-  void* Reallocate(Owner owner, void* address, std::size_t size);
+  void Release(const Owner& owner, AllocationType type, void* address);
+  void* Reallocate(const Owner& owner, void* address, std::size_t size);
 
   // The unit of a live block, null when the address is not tracked.
   const AllocUnit* FindUnit(const void* reportedAddress);
