@@ -235,6 +235,9 @@ void CTestApp::ReceiveHit(NetStream& payload) {
     entity->SetPushDirection(knockDirection);
     entity->SetPushDistance(pushDistance);
   }
+  const Vec2 now = entity->GetPosition();
+  Logger().Log("CTestApp::ReceiveHit: %s %u hit at (%.1f, %.1f) health %.2f, now at (%.1f, %.1f)",
+               entity->name, uid, at.x, at.y, health, now.x, now.y);
   if (entity->inHeroRoom) PlaySound(kSoundHurt);
 }
 
