@@ -1,8 +1,8 @@
 // Program entry: the network set-up (dialog or command line), then the game
 // application is launched in the engine's frame.
-#include <chrono>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
       OX_DELETE script;
       return 2;
     }
-  } else if (!RunNetSetupDialog(&choice)) {
+  } else if (!RunNetSetupDialog(&choice, options.port)) {
     OX_DELETE script;
     return 0;
   }

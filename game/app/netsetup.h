@@ -1,9 +1,13 @@
 // The network set-up dialog the game shows before the engine starts: the
-// player's name, whether this program is the server, and the server's address.
+// player's name, whether this program is the server, the server's address
+// (typed, or picked from the games found on the local network) and the
+// quest slot to play (Continue, New quest, or the slot picked in the list).
 #pragma once
 
 #include <cstdint>
 
+#include "game/app/setupgames.h"
+#include "game/app/setupslots.h"
 #include "orvix/platform/dialog.h"
 
 class CTestApp;
@@ -21,6 +25,10 @@ struct NetSetupChoice {
 struct NetSetupFlags {
   bool setupFinished;  // the loop may stop
   bool quitRequested;  // the program is to end
+  SetupSlots slots;    // the quest slots as the list shows them
+  SetupGames games;    // the games the found-games list shows
+  int slot;            // the slot chosen when the setup finished; 0 keeps no save
+  bool newQuest;       // New quest was pressed
 };
 
 // Control identifiers of the set-up dialog.
@@ -30,6 +38,10 @@ enum NetSetupControl : int {
   kNetSetupName = 1006,
   kNetSetupClientPicture = 1008,
   kNetSetupServerPicture = 1009,
+  kNetSetupSlotList = 1010,
+  kNetSetupContinue = 1011,
+  kNetSetupNewQuest = 1012,
+  kNetSetupGameList = 1013,
 };
 
 // Data files of the pictures and the icon; a missing file leaves its place empty.
@@ -42,16 +54,24 @@ inline constexpr const char* kDefaultServerAddress = "127.0.0.1";
 // TRUE (1) only for "Quit".
 intptr_t NetSetupDialogProc(Orvix::COrvixDialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Creates the dialog, shows it and puts it in the client state; null when it
-// cannot be made. Release it with COrvixDialog::Free.
+// Creates the dialog, shows it and puts it in the client state, with the
+// quest slots of the saves folder listed and the newest save (else the first
+// empty slot) selected; null when it cannot be made. Release it with
+// COrvixDialog::Free.
 Orvix::COrvixDialog* OpenNetSetupDialog(NetSetupFlags* flags);
 
-// Clears the choice and fills it from the dialog's controls.
+// Shows the games found so far in the found-games list, keeping the picked
+// one selected while it is still there.
+void ShowFoundGames(Orvix::COrvixDialog* dialog, const std::vector<FoundGame>& found);
+
+// Clears the choice and fills it from the dialog's controls and the slot
+// chosen.
 void ReadNetSetupChoice(const Orvix::COrvixDialog* dialog, NetSetupChoice* choice);
 
-// Shows the dialog and waits for the player. False when the player quit or
-// the dialog could not be made (the player has then been told).
-bool RunNetSetupDialog(NetSetupChoice* choice);
+// Shows the dialog and waits for the player, listing the games that answer
+// on UDP `port` anew every SetupGames::kRefreshMs. False when the player quit
+// or the dialog could not be made (the player has then been told).
+bool RunNetSetupDialog(NetSetupChoice* choice, uint16_t port);
 
 // Hands the choice to the application; a server never receives the address.
 // The quest slot lies in the saves folder of the user's data folder.

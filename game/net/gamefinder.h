@@ -29,6 +29,9 @@ class GameFinder {
   // Sends the requests when due and reads the replies that came.
   void Poll(uint32_t nowMs);
   const std::vector<FoundGame>& Found() const { return m_found; }
+  // Drops the games found so far, so that the next ones found are those
+  // still answering.
+  void Forget() { m_found.clear(); }
   uint64_t BytesSent() const { return m_bytesSent; }
   uint64_t BytesReceived() const { return m_bytesReceived; }
 

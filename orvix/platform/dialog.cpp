@@ -31,6 +31,14 @@ bool StoreText(DialogControlState* state, const char* text) {
 
 bool IsButton(ControlKind kind) { return kind == ControlKind::PushButton || kind == ControlKind::CheckBox; }
 
+int CountLines(const DialogControlState& state) {
+  if (state.textLength == 0) return 0;
+  int lines = 1;
+  for (int i = 0; i < state.textLength; ++i)
+    if (state.text[i] == '\n') ++lines;
+  return lines;
+}
+
 }  // namespace
 
 COrvixDialog* COrvixDialog::Create(const DialogTemplate* dialogTemplate, HWND, DialogProc procedure,
@@ -74,6 +82,7 @@ bool COrvixDialog::LoadControls() {
     state.control = &m_template->controls[i];
     state.visible = true;
     state.enabled = true;
+    state.selected = -1;
     if (state.control->kind == ControlKind::Picture) {
       if (state.control->text != nullptr)
         state.pixels = LoadBitmapRgb(state.control->text, &state.imageWidth, &state.imageHeight);
@@ -139,6 +148,8 @@ int COrvixDialog::GetItemText(int id, char* out, int maxCount) const {
 bool COrvixDialog::SetItemText(int id, const char* text) {
   const int index = FindControl(id);
   if (index < 0 || !StoreText(&m_controls[index], text)) return false;
+  DialogControlState& state = m_controls[index];
+  if (state.selected >= CountLines(state)) state.selected = -1;
   ControlChanged(index);
   return true;
 }
@@ -194,6 +205,27 @@ bool COrvixDialog::ScrollItemToEnd(int id) {
   return true;
 }
 
+int COrvixDialog::GetListSelection(int id) const {
+  const int index = FindControl(id);
+  if (index < 0 || m_controls[index].control->kind != ControlKind::ListBox) return -1;
+  return m_controls[index].selected;
+}
+
+bool COrvixDialog::SetListSelection(int id, int line) {
+  const int index = FindControl(id);
+  if (index < 0 || m_controls[index].control->kind != ControlKind::ListBox) return false;
+  if (line < -1 || line >= CountLines(m_controls[index])) return false;
+  m_controls[index].selected = line;
+  ControlChanged(index);
+  return true;
+}
+
+int COrvixDialog::GetListLineCount(int id) const {
+  const int index = FindControl(id);
+  if (index < 0 || m_controls[index].control->kind != ControlKind::ListBox) return 0;
+  return CountLines(m_controls[index]);
+}
+
 bool COrvixDialog::UserCanReach(int index) const {
   return index >= 0 && m_visible && m_controls[index].visible && m_controls[index].enabled;
 }
@@ -216,6 +248,15 @@ void COrvixDialog::UserClicked(int id) {
     ControlChanged(index);
   }
   SendDialogMessage(WM_COMMAND, static_cast<uintptr_t>(static_cast<uint16_t>(id)), 0);
+}
+
+// The procedure hears of the pick after the selection changed, as Win32
+// sends LBN_SELCHANGE.
+void COrvixDialog::UserSelected(int id, int line) {
+  const int index = FindControl(id);
+  if (!UserCanReach(index) || m_controls[index].control->kind != ControlKind::ListBox) return;
+  if (!SetListSelection(id, line)) return;
+  SendDialogMessage(WM_COMMAND, (static_cast<uintptr_t>(LBN_SELCHANGE) << 16) | static_cast<uint16_t>(id), 0);
 }
 
 void COrvixDialog::UserPressedCloseBox() {

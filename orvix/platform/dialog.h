@@ -26,13 +26,19 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDC_STATIC = -1;
 
-enum class ControlKind : uint8_t { StaticText, Edit, CheckBox, GroupBox, Picture, PushButton };
+// A list box's text is its lines, '\n' between them; one line (or none) is
+// selected.
+enum class ControlKind : uint8_t { StaticText, Edit, CheckBox, GroupBox, Picture, PushButton, ListBox };
+
+// The high word of WM_COMMAND's wParam when the user picked a list box line
+// (Win32's LBN_SELCHANGE); 0 for buttons.
+constexpr uint16_t LBN_SELCHANGE = 1;
 
 // Style bits of a control; most controls need none.
 enum ControlStyle : uint32_t {
   kStyleNone = 0,
   kStyleDefaultButton = 1u << 0,  // a push button that Enter presses
-  kStyleMultiline = 1u << 1,      // an edit of several lines with a vertical scroll bar
+  kStyleMultiline = 1u << 1,      // an edit of several lines with a vertical scroll bar; a label that wraps
   kStyleReadOnly = 1u << 2,       // an edit the user cannot change
 };
 
@@ -108,11 +114,20 @@ class ORVIX_API COrvixDialog {
   bool HasItemImage(int id) const;
   // Scrolls a multi-line edit to its last line.
   bool ScrollItemToEnd(int id);
+  // A list box's selected line, from 0; -1 when none is selected or the
+  // control is no list box. Setting -1 clears the selection; a line the
+  // list does not have is refused. New text keeps the selection when its
+  // line still exists.
+  int GetListSelection(int id) const;
+  bool SetListSelection(int id, int line);
+  // The number of lines a list box shows; 0 for an empty text.
+  int GetListLineCount(int id) const;
 
   // What the user does, as the window toolkit reports it (and as tests act
   // it out). Hidden or disabled controls and a hidden dialog ignore the user.
   void UserEditedText(int id, const char* text);  // the edit holds new text
   void UserClicked(int id);                       // a push button or check box
+  void UserSelected(int id, int line);            // a list box line (-1: none)
   void UserPressedCloseBox();
 
   intptr_t SendDialogMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
@@ -154,6 +169,7 @@ struct DialogControlState {
   bool checked;
   bool visible;
   bool enabled;
+  int selected;           // a list box's selected line, or -1
   unsigned char* pixels;  // owned RGB for a picture, or null
   int imageWidth;
   int imageHeight;

@@ -31,6 +31,23 @@ void OxGroupFrame::draw() {
 
 namespace {
 
+// Whether the browser already shows exactly these lines ('\n' between them).
+bool ShowsLines(const Fl_Browser* browser, const char* text, int length) {
+  if (length == 0) return browser->size() == 0;
+  int line = 0;
+  int start = 0;
+  for (int i = 0; i <= length; ++i) {
+    if (i < length && text[i] != '\n') continue;
+    if (++line > browser->size()) return false;
+    const char* shown = browser->text(line);
+    const size_t count = static_cast<size_t>(i - start);
+    if (shown == nullptr || std::strlen(shown) != count || std::memcmp(shown, text + start, count) != 0)
+      return false;
+    start = i + 1;
+  }
+  return line == browser->size();
+}
+
 class FltkDialogView : public IDialogView {
  public:
   explicit FltkDialogView(COrvixDialog* dialog) : m_dialog(dialog) {}
@@ -49,10 +66,12 @@ class FltkDialogView : public IDialogView {
   // the view, so the widget is looked up).
   int ControlIdOf(const Fl_Widget* widget) const;
   void SetMultilineText(int index, const char* text, int length);
+  void SetListLines(int index, const DialogControlState& state);
 
   static void OnCloseBox(Fl_Widget*, void* view);
   static void OnButton(Fl_Widget* widget, void* view);
   static void OnEdited(Fl_Widget* widget, void* view);
+  static void OnPicked(Fl_Widget* widget, void* view);
 
   COrvixDialog* m_dialog;              // the dialog this window shows; it owns the view
   OxWindow* m_window = nullptr;        // owned; deleting it deletes the widgets
@@ -112,7 +131,8 @@ Fl_Widget* FltkDialogView::CreateWidget(int index, int x, int y, int width, int 
   switch (control->kind) {
     case ControlKind::StaticText: {
       OxBox* box = OX_NEW OxBox(x, y, width, height);
-      box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP);
+      box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP |
+                 FL_ALIGN_WRAP);  // wraps as Win32 static text does
       widget = box;
       break;
     }
@@ -145,6 +165,15 @@ Fl_Widget* FltkDialogView::CreateWidget(int index, int x, int y, int width, int 
         widget = input;
       }
       break;
+    case ControlKind::ListBox: {
+      OxBrowser* browser = OX_NEW OxBrowser(x, y, width, height);
+      browser->textsize(kFltkDialogFontSize);
+      browser->textfont(FL_COURIER);  // the lines' columns stay aligned
+      browser->when(FL_WHEN_CHANGED);
+      browser->callback(OnPicked, this);
+      widget = browser;
+      break;
+    }
     case ControlKind::CheckBox:
       widget = OX_NEW OxCheckButton(x, y, width, height);
       widget->callback(OnButton, this);
@@ -182,6 +211,25 @@ void FltkDialogView::SetMultilineText(int index, const char* text, int length) {
   OX_DELETE[] shown;
 }
 
+// Rebuilding a list that did not change would lose its scroll position.
+void FltkDialogView::SetListLines(int index, const DialogControlState& state) {
+  OxBrowser* browser = static_cast<OxBrowser*>(m_widgets[index]);
+  if (!ShowsLines(browser, state.text, state.textLength)) {
+    browser->clear();
+    char* line = OX_NEW char[static_cast<size_t>(state.textLength) + 1];
+    int start = 0;
+    for (int i = 0; i <= state.textLength && state.textLength > 0; ++i) {
+      if (i < state.textLength && state.text[i] != '\n') continue;
+      std::memcpy(line, state.text + start, static_cast<size_t>(i - start));
+      line[i - start] = '\0';
+      browser->add(line);
+      start = i + 1;
+    }
+    OX_DELETE[] line;
+  }
+  browser->value(state.selected + 1);
+}
+
 void FltkDialogView::ControlChanged(int index) {
   const DialogControlState& state = m_dialog->GetControlState(index);
   Fl_Widget* widget = m_widgets[index];
@@ -200,6 +248,9 @@ void FltkDialogView::ControlChanged(int index) {
       widget->copy_label(state.text);
       break;
     case ControlKind::Picture:
+      break;
+    case ControlKind::ListBox:
+      SetListLines(index, state);
       break;
     default:
       widget->copy_label(state.text);
@@ -246,6 +297,11 @@ void FltkDialogView::OnButton(Fl_Widget* widget, void* view) {
 void FltkDialogView::OnEdited(Fl_Widget* widget, void* view) {
   FltkDialogView* self = static_cast<FltkDialogView*>(view);
   self->m_dialog->UserEditedText(self->ControlIdOf(widget), static_cast<OxInput*>(widget)->value());
+}
+
+void FltkDialogView::OnPicked(Fl_Widget* widget, void* view) {
+  FltkDialogView* self = static_cast<FltkDialogView*>(view);
+  self->m_dialog->UserSelected(self->ControlIdOf(widget), static_cast<OxBrowser*>(widget)->value() - 1);
 }
 
 }  // namespace

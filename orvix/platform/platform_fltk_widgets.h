@@ -8,6 +8,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
@@ -55,6 +56,13 @@ class OxTextDisplay : public Fl_Text_Display {
 class OxCheckButton : public Fl_Check_Button {
  public:
   OxCheckButton(int x, int y, int width, int height) : Fl_Check_Button(x, y, width, height) {}
+};
+
+// A list of lines with at most one selected. Its lines are plain text: the
+// browser's '@' formatting is off, since lines may hold players' names.
+class OxBrowser : public Fl_Hold_Browser {
+ public:
+  OxBrowser(int x, int y, int width, int height) : Fl_Hold_Browser(x, y, width, height) { format_char(0); }
 };
 
 class OxButton : public Fl_Button {

@@ -13,7 +13,7 @@ using Orvix::COrvixDialog;
 
 namespace {
 
-enum : int { kName = 10, kBox = 11, kPicture = 12, kLog = 13, kGo = 14 };
+enum : int { kName = 10, kBox = 11, kPicture = 12, kLog = 13, kGo = 14, kList = 15 };
 
 const Orvix::DialogControl kControls[] = {
     {Orvix::IDC_STATIC, ControlKind::StaticText, "Label", 1, 1, 20, 8, Orvix::kStyleNone},
@@ -23,20 +23,23 @@ const Orvix::DialogControl kControls[] = {
     {kPicture, ControlKind::Picture, "picture.bmp", 60, 10, 20, 20, Orvix::kStyleNone},
     {kLog, ControlKind::Edit, "", 2, 40, 90, 30, Orvix::kStyleMultiline | Orvix::kStyleReadOnly},
     {kGo, ControlKind::PushButton, "Go", 50, 80, 40, 14, Orvix::kStyleDefaultButton},
+    {kList, ControlKind::ListBox, "first\nsecond", 1, 80, 45, 18, Orvix::kStyleNone},
 };
-const Orvix::DialogTemplate kTemplate = {"Test Dialog", 100, 100, "icon.bmp", kControls, 7};
+const Orvix::DialogTemplate kTemplate = {"Test Dialog", 100, 100, "icon.bmp", kControls, 8};
 
 struct Received {
   uint32_t message;
   uintptr_t wParam;
   intptr_t lParam;
-  bool boxChecked;  // the check box's state when the message arrived
+  bool boxChecked;    // the check box's state when the message arrived
+  int listSelection;  // and the list box's
 };
 
 std::vector<Received>* g_received = nullptr;
 
 intptr_t RecordingProc(COrvixDialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  g_received->push_back({message, wParam, lParam, dialog->IsButtonChecked(kBox)});
+  g_received->push_back(
+      {message, wParam, lParam, dialog->IsButtonChecked(kBox), dialog->GetListSelection(kList)});
   return message == Orvix::WM_INITDIALOG ? 1 : 0;
 }
 
@@ -146,6 +149,50 @@ TEST_F(DialogTest, TheUserCannotReachHiddenOrDisabledControlsNorAHiddenDialog) {
   m_dialog->EnableItem(kName, true);
   m_dialog->UserEditedText(kName, "typed");
   EXPECT_EQ(Text(kName), "typed");
+}
+
+TEST_F(DialogTest, AListBoxKeepsItsSelectionWhileItsLineExists) {
+  EXPECT_EQ(m_dialog->GetListLineCount(kList), 2);
+  EXPECT_EQ(m_dialog->GetListSelection(kList), -1) << "nothing is selected at first";
+  struct Step {
+    const char* text;  // null: the text stays
+    int select;        // -2: no selection is set
+    bool accepted;
+    int lines, selected;
+  };
+  const Step steps[] = {
+      {nullptr, 1, true, 2, 1},  {nullptr, 2, false, 2, 1}, {"a\nb\nc", -2, true, 3, 1},
+      {"only", -2, true, 1, -1}, {"x\n\ny", 2, true, 3, 2}, {nullptr, -1, true, 3, -1},
+      {"", 0, false, 0, -1},
+  };
+  for (const Step& step : steps) {
+    if (step.text != nullptr) m_dialog->SetItemText(kList, step.text);
+    if (step.select != -2) {
+      EXPECT_EQ(m_dialog->SetListSelection(kList, step.select), step.accepted);
+    }
+    EXPECT_EQ(m_dialog->GetListLineCount(kList), step.lines) << (step.text ? step.text : "");
+    EXPECT_EQ(m_dialog->GetListSelection(kList), step.selected) << (step.text ? step.text : "");
+  }
+  EXPECT_FALSE(m_dialog->SetListSelection(kName, 0)) << "an edit has no lines to select";
+  EXPECT_EQ(m_dialog->GetListSelection(kName), -1);
+  EXPECT_EQ(m_dialog->GetListLineCount(kName), 0);
+}
+
+TEST_F(DialogTest, PickingALineSelectsItBeforeTheCommandArrives) {
+  m_dialog->UserSelected(kList, 0);
+  EXPECT_EQ(m_received.size(), 1u) << "the dialog is not shown yet";
+  m_dialog->Show(true);
+  m_dialog->UserSelected(kList, 1);
+  ASSERT_EQ(m_received.size(), 2u);
+  EXPECT_EQ(m_received[1].message, Orvix::WM_COMMAND);
+  EXPECT_EQ(m_received[1].wParam, (static_cast<uintptr_t>(Orvix::LBN_SELCHANGE) << 16) | kList);
+  EXPECT_EQ(m_received[1].listSelection, 1);
+  m_dialog->UserSelected(kList, 5);
+  m_dialog->UserSelected(kName, 0);
+  m_dialog->EnableItem(kList, false);
+  m_dialog->UserSelected(kList, 0);
+  EXPECT_EQ(m_received.size(), 2u) << "no such line, no list, or a disabled list";
+  EXPECT_EQ(m_dialog->GetListSelection(kList), 1);
 }
 
 TEST_F(DialogTest, TheCloseBoxSendsCloseAndEndHidesWithTheResult) {

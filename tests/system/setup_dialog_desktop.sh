@@ -26,7 +26,7 @@ xdotool type --delay 40 "Aveth"
 xdotool mousemove --window "$dialog" 20 68 click 1   # "Server"
 sleep 0.3
 import -window root "$PRAEL_ARTIFACT_DIR/setup_dialog.png" || fail "no screenshot of the dialog"
-xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch"
+xdotool mousemove --window "$dialog" 489 263 click 1 # "Launch"
 
 window=$(game_window) || fail "the game window did not appear"
 [[ "$(xdotool getwindowname "$window")" == "Prael - Aveth (host)" ]] ||

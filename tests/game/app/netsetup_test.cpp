@@ -2,12 +2,16 @@
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 
 #include <string>
+#include <vector>
 
 #include "game/app/testapp.h"
 #include "orvix/platform/platform.h"
 #include "tests/common/temp_dir.h"
+#include "tests/game/save/save_fixtures.h"
 
 using Orvix::COrvixDialog;
 
@@ -35,9 +39,49 @@ class NetSetupTest : public testing::Test {
     EXPECT_EQ(m_dialog->IsItemVisible(kNetSetupServerPicture), server);
   }
 
+  ScopedTempDir m_dir;  // an empty saves folder: every slot is empty
   NetSetupFlags m_flags = {};
   COrvixDialog* m_dialog = nullptr;
 };
+
+// The dialog over a saves folder with slot 1 saved long ago, slot 3 saved
+// lately and slot 2 empty (or damaged).
+class NetSetupSlotsTest : public testing::Test {
+ protected:
+  void OpenWith(bool slot2Damaged) {
+    ASSERT_EQ(mkdir("saves", 0700), 0);
+    SaveGame older = save_test::SampleGame();
+    SaveGame newer = save_test::SampleGame();
+    std::strcpy(newer.playerName, "Bo");
+    newer.maxHealth = 1.0f;
+    newer.health = 1.0f;
+    newer.questSeconds = 3725.9f;
+    ASSERT_TRUE(WriteSlot("saves", 1, older));
+    ASSERT_TRUE(WriteSlot("saves", 3, newer));
+    if (slot2Damaged) WriteFileText("saves/slot2.sav", "PRAEL SAVE 1\ncrc32 00000000\n");
+    const timeval longAgo[2] = {{1000000, 0}, {1000000, 0}};
+    ASSERT_EQ(utimes("saves/slot1.sav", longAgo), 0);
+    m_dialog = OpenNetSetupDialog(&m_flags);
+    ASSERT_NE(m_dialog, nullptr);
+  }
+  void TearDown() override { COrvixDialog::Free(m_dialog); }
+
+  ScopedTempDir m_dir;
+  NetSetupFlags m_flags = {};
+  COrvixDialog* m_dialog = nullptr;
+};
+
+FoundGame Found(const char* name, uint8_t lastByte, bool slotFree) {
+  FoundGame found;
+  std::snprintf(found.game.name, sizeof found.game.name, "%s", name);
+  found.game.port = 3203;
+  found.game.slotFree = slotFree;
+  found.address.address[0] = 192;
+  found.address.address[1] = 168;
+  found.address.address[2] = 1;
+  found.address.address[3] = lastByte;
+  return found;
+}
 
 }  // namespace
 
@@ -140,4 +184,147 @@ TEST(NetSetup, HeroPicturesComeFromTheirDataFiles) {
   EXPECT_TRUE(dialog->HasItemImage(kNetSetupServerPicture));
   EXPECT_FALSE(dialog->HasItemImage(kNetSetupClientPicture)) << "its file is missing";
   COrvixDialog::Free(dialog);
+}
+
+TEST_F(NetSetupTest, WithoutSavesTheFirstSlotIsPickedAndContinueIsOff) {
+  char lines[256];
+  m_dialog->GetItemText(kNetSetupSlotList, lines, sizeof lines);
+  EXPECT_STREQ(lines, "1  (empty)\n2  (empty)\n3  (empty)");
+  EXPECT_EQ(m_dialog->GetListSelection(kNetSetupSlotList), 0);
+  EXPECT_FALSE(m_dialog->IsItemEnabled(kNetSetupContinue));
+  EXPECT_EQ(m_dialog->SendDialogMessage(Orvix::WM_COMMAND, kNetSetupContinue, 0), 0);
+  EXPECT_FALSE(m_flags.setupFinished) << "there is no save to continue";
+  m_dialog->UserClicked(Orvix::IDOK);
+  NetSetupChoice choice;
+  ReadNetSetupChoice(m_dialog, &choice);
+  EXPECT_EQ(choice.slot, 1);
+  EXPECT_FALSE(choice.newQuest);
+}
+
+TEST_F(NetSetupSlotsTest, TheListShowsEachSlotAndPicksTheNewestSave) {
+  OpenWith(true);
+  char lines[256];
+  m_dialog->GetItemText(kNetSetupSlotList, lines, sizeof lines);
+  EXPECT_STREQ(lines,
+               "1  Anna of the   5 hearts 0:12:34\n"
+               "2  (damaged save)\n"
+               "3  Bo            1 heart  1:02:05");
+  EXPECT_EQ(m_dialog->GetListSelection(kNetSetupSlotList), 2);
+  EXPECT_TRUE(m_dialog->IsItemEnabled(kNetSetupContinue));
+}
+
+TEST_F(NetSetupSlotsTest, EachButtonStartsItsSlot) {
+  struct Case {
+    int picked;  // the list's line, -1 for none
+    int button;
+    int slot;
+    bool newQuest;
+  };
+  const Case cases[] = {
+      {-1, kNetSetupContinue, 3, false},  // the newest, whichever is picked
+      {0, kNetSetupContinue, 3, false},   //
+      {0, Orvix::IDOK, 1, false},         // the picked slot as it is
+      {1, Orvix::IDOK, 2, false},         //
+      {-1, Orvix::IDOK, 0, false},        // none picked: nothing kept
+      {1, kNetSetupNewQuest, 2, true},    // the picked slot, empty
+      {0, kNetSetupNewQuest, 2, true},    // the picked slot holds a save: the empty one
+      {-1, kNetSetupNewQuest, 2, true},
+  };
+  OpenWith(false);
+  for (const Case& c : cases) {
+    m_flags.setupFinished = false;
+    m_dialog->Show(true);
+    m_dialog->SetListSelection(kNetSetupSlotList, c.picked);
+    m_dialog->UserClicked(c.button);
+    EXPECT_TRUE(m_flags.setupFinished);
+    EXPECT_FALSE(m_dialog->IsVisible());
+    NetSetupChoice choice;
+    ReadNetSetupChoice(m_dialog, &choice);
+    EXPECT_EQ(choice.slot, c.slot) << "picked " << c.picked << ", button " << c.button;
+    EXPECT_EQ(choice.newQuest, c.newQuest) << "picked " << c.picked << ", button " << c.button;
+  }
+}
+
+TEST(SetupSlots, ANewQuestNeverTakesASavedSlotWhileOneIsEmpty) {
+  struct Case {
+    SaveStatus status[kSlotCount];
+    int chosen;
+    int expected;
+  };
+  constexpr SaveStatus kSaved = SaveStatus::Loaded;
+  constexpr SaveStatus kEmpty = SaveStatus::Missing;
+  constexpr SaveStatus kBad = SaveStatus::Damaged;
+  const Case cases[] = {
+      {{kSaved, kEmpty, kEmpty}, 3, 3}, {{kSaved, kEmpty, kEmpty}, 1, 2}, {{kSaved, kBad, kEmpty}, 2, 3},
+      {{kSaved, kSaved, kSaved}, 2, 2}, {{kSaved, kSaved, kSaved}, 0, 1}, {{kBad, kSaved, kSaved}, 0, 1},
+      {{kEmpty, kEmpty, kEmpty}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SetupSlots slots;
+    std::copy(std::begin(c.status), std::end(c.status), slots.status);
+    EXPECT_EQ(NewQuestSlot(slots, c.chosen), c.expected) << "chosen " << c.chosen;
+  }
+}
+
+TEST(SetupSlots, EachKindOfSlotHasItsLine) {
+  SlotSummary saved;
+  saved.status = SaveStatus::Loaded;
+  saved.game = save_test::SampleGame();
+  saved.game.questSeconds = 36000.0f * 3 + 59.9f;
+  SlotSummary nameless = saved;
+  nameless.game.playerName[0] = '\0';
+  SlotSummary missing, damaged, tooNew;
+  missing.status = SaveStatus::Missing;
+  damaged.status = SaveStatus::Damaged;
+  tooNew.status = SaveStatus::TooNew;
+  struct Case {
+    const SlotSummary* summary;
+    const char* line;
+  };
+  const Case cases[] = {
+      {&saved, "2  Anna of the   5 hearts 30:00:59"},
+      {&nameless, "2  (no name)     5 hearts 30:00:59"},
+      {&missing, "2  (empty)"},
+      {&damaged, "2  (damaged save)"},
+      {&tooNew, "2  (saved by a newer Prael)"},
+  };
+  for (const Case& c : cases) {
+    char line[80];
+    FormatSlotLine(2, *c.summary, line, sizeof line);
+    EXPECT_STREQ(line, c.line);
+  }
+}
+
+TEST_F(NetSetupTest, PickingAFoundGameMakesItTheServerToJoin) {
+  m_dialog->UserClicked(kNetSetupServerBox);
+  ShowFoundGames(m_dialog, {Found("Hostina", 5, true), Found("Lune the Far Wanderer", 9, false)});
+  char lines[256];
+  m_dialog->GetItemText(kNetSetupGameList, lines, sizeof lines);
+  EXPECT_STREQ(lines,
+               "Hostina      192.168.1.5:3203 free\n"
+               "Lune the Far 192.168.1.9:3203 full");
+  m_dialog->UserSelected(kNetSetupGameList, 1);
+  EXPECT_EQ(Text(kNetSetupAddress), "192.168.1.9");
+  ExpectRole(false);
+  EXPECT_FALSE(m_flags.setupFinished) << "picking a game does not launch";
+
+  // A refresh keeps the picked game selected where it moved, and drops the
+  // selection when it is gone; the address stays as filled in.
+  ShowFoundGames(m_dialog, {Found("Other", 7, true), Found("Lune", 9, true), Found("Hostina", 5, true)});
+  EXPECT_EQ(m_dialog->GetListSelection(kNetSetupGameList), 1);
+  ShowFoundGames(m_dialog, {Found("Hostina", 5, true)});
+  EXPECT_EQ(m_dialog->GetListSelection(kNetSetupGameList), -1);
+  ShowFoundGames(m_dialog, {});
+  EXPECT_EQ(m_dialog->GetListLineCount(kNetSetupGameList), 0);
+  EXPECT_EQ(Text(kNetSetupAddress), "192.168.1.9");
+}
+
+TEST_F(NetSetupTest, TheFoundGamesListStopsAtItsLength) {
+  std::vector<FoundGame> many;
+  for (int i = 0; i < SetupGames::kMostShown + 5; ++i)
+    many.push_back(Found("Game", static_cast<uint8_t>(i), true));
+  ShowFoundGames(m_dialog, many);
+  EXPECT_EQ(m_dialog->GetListLineCount(kNetSetupGameList), SetupGames::kMostShown);
+  m_dialog->UserSelected(kNetSetupGameList, SetupGames::kMostShown - 1);
+  EXPECT_EQ(Text(kNetSetupAddress), "192.168.1.11");
 }
