@@ -188,6 +188,7 @@ class CTestApp : public Orvix::COrvixApp {
   static int RollSpawnCount(int minimum, int maximum);
   void SpawnMonsters(const RoomRecord& record, int roomColumn, int roomRow);
   void SpawnPushBlocks(int roomColumn, int roomRow);
+  void SpawnGuardians(int roomColumn, int roomRow);
   // testapp_rooms.cpp
   // The room a hero at `position` stands in, as the view reckons it: the
   // tile of its centre, counted in whole rooms.
@@ -204,6 +205,10 @@ class CTestApp : public Orvix::COrvixApp {
   // testapp_notices.cpp
   void DrawNotices();
   void DrawLinkStatus();
+  // testapp_netsend.cpp
+  // Writes the entity's common record (or, `whole`, its whole state) as the
+  // peer is to read it: with a type the peer knows (TypeIdForPeer).
+  bool WriteStateForPeer(Entity& entity, NetStream& stream, bool whole) const;
   // testapp_net.cpp
   bool AcceptedFromClient(NetMessage& message);
   // Server: tells a client that has just joined of every entity spawned

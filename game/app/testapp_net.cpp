@@ -124,7 +124,7 @@ void CTestApp::SendExistingEntities() {
     if (entity->GetUID() < static_cast<uint32_t>(kFirstSpawnedUid) || entity->dead || entity->removed)
       continue;
     NetMessage message(MSG_SPAWN);
-    if (entity->Entity::WriteState(&message.stream)) connection->Send(message);
+    if (WriteStateForPeer(*entity, message.stream, false)) connection->Send(message);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "game/net/netconnection.h"
 #include "game/net/netmessages.h"
 #include "game/render/rendprael.h"
+#include "game/world/entitytypes.h"
 #include "orvix/platform/platform.h"
 
 namespace {
@@ -66,9 +67,17 @@ void CTestApp::SendFullState() {
     Entity* entity = Orvix::TypedPtrList<Entity>::ValueOf(node);
     if (!entity->syncSelected || entity->dead || entity->isPlayer) continue;
     message.stream.Reset();
-    if (message.stream.WriteValue(oneRecord) && entity->WriteState(&message.stream))
+    if (message.stream.WriteValue(oneRecord) && WriteStateForPeer(*entity, message.stream, true))
       connection->Send(message);
   }
   syncCount = 0;
   syncParity = !syncParity;
+}
+
+bool CTestApp::WriteStateForPeer(Entity& entity, NetStream& stream, bool whole) const {
+  const int32_t ownType = entity.typeId;
+  if (connection != nullptr) entity.typeId = TypeIdForPeer(ownType, connection->PeerFeatures());
+  const bool written = whole ? entity.WriteState(&stream) : entity.Entity::WriteState(&stream);
+  entity.typeId = ownType;
+  return written;
 }

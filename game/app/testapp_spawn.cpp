@@ -76,7 +76,7 @@ Entity* CTestApp::Spawn(int typeId, const Vec2* tile, bool, int32_t givenUid) {
   if (isServer && connection != nullptr && connection->IsConnected()) {
     // The peer makes its replica from the common record alone.
     NetMessage message(MSG_SPAWN);
-    if (entity->Entity::WriteState(&message.stream))
+    if (WriteStateForPeer(*entity, message.stream, false))
       connection->Send(message);
     else
       Logger().Log("CTestApp::Spawn: the record of uid %u does not fit its message", entity->GetUID());
@@ -96,7 +96,19 @@ void CTestApp::PopulateRoom(int roomColumn, int roomRow, bool fromPeer) {
   if (otherHero != nullptr && IsInRoom(otherHero, roomColumn, roomRow)) return;
 
   SpawnMonsters(*record, roomColumn, roomRow);
+  SpawnGuardians(roomColumn, roomRow);
   SpawnPushBlocks(roomColumn, roomRow);
+}
+
+// The quest places its guardians itself, on the cell its line gives.
+void CTestApp::SpawnGuardians(int roomColumn, int roomRow) {
+  for (const QuestObject& object : quest.Objects()) {
+    if (object.kind != QuestKind::kGuardian || object.roomX != roomColumn || object.roomY != roomRow)
+      continue;
+    const Vec2 tile(static_cast<float>(roomColumn * Entity::kRoomWidthTiles + object.c),
+                    static_cast<float>(roomRow * Entity::kRoomHeightTiles + object.r));
+    Spawn(TYPE_GUARDIAN, &tile, true, -1);
+  }
 }
 
 int CTestApp::RollSpawnCount(int minimum, int maximum) {

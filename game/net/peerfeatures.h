@@ -16,7 +16,8 @@
 enum PeerFeature : uint32_t {
   kFeatureRoundTrip = 1u << 0,  // answers MSG_PING with MSG_PONG
   kFeatureGoodbye = 1u << 1,    // takes MSG_GOODBYE: the peer left on purpose
+  kFeatureGuardian = 1u << 4,   // knows the guardian's entity type (TYPE_GUARDIAN)
 };
 
 // Everything this build understands.
-constexpr uint32_t kOwnFeatures = kFeatureRoundTrip | kFeatureGoodbye;
+constexpr uint32_t kOwnFeatures = kFeatureRoundTrip | kFeatureGoodbye | kFeatureGuardian;

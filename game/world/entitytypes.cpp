@@ -4,11 +4,13 @@
 
 #include "game/enemies/bat.h"
 #include "game/enemies/gorrit.h"
+#include "game/enemies/guardian.h"
 #include "game/enemies/murla.h"
 #include "game/enemies/pelvokblue.h"
 #include "game/enemies/pelvokred.h"
 #include "game/enemies/skeleton.h"
 #include "game/enemies/snake.h"
+#include "game/net/peerfeatures.h"
 #include "game/world/entity.h"
 #include "game/world/pushblock.h"
 #include "orvix/memtrack/memtrack.h"
@@ -43,6 +45,7 @@ const TypeEntry kTypes[] = {
     {TYPE_BAT_RED, MakeColoured<Bat, false>},
     {TYPE_SNAKE, Make<Snake>},
     {TYPE_PUSHBLOCK, Make<Pushblock>},
+    {TYPE_GUARDIAN, Make<Guardian>},
 };
 
 // Made for every number the table does not name.
@@ -59,4 +62,9 @@ Creator CreatorOf(int32_t typeId) {
 Entity* CreateEntityOfType(int32_t typeId, NetConnection* net) {
   if (typeId == TYPE_RESERVED) return nullptr;
   return CreatorOf(typeId)(net);
+}
+
+int32_t TypeIdForPeer(int32_t typeId, uint32_t peerFeatures) {
+  if (typeId == TYPE_GUARDIAN && (peerFeatures & kFeatureGuardian) == 0) return TYPE_GORRIT_BLUE;
+  return typeId;
 }

@@ -134,7 +134,7 @@ TEST(ArtBuild, TheGameArtIsReproducible) {
     EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(runFolder / relative)) << relative;
     ++files;
   }
-  // Five sheets, HUD, footer, font, two set-up pictures, icon, sprite.def and
-  // the six sizes of the desktop icon.
-  EXPECT_EQ(files, 18);
+  // Six sheets (the guardian's of its own), HUD, footer, font, two set-up
+  // pictures, icon, sprite.def and the six sizes of the desktop icon.
+  EXPECT_EQ(files, 19);
 }

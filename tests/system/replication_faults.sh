@@ -27,12 +27,9 @@ input_script "$client_dir/input.txt" "2000 press tab" "2050 release tab" "2300 p
   "4100 release right"
 
 # As in replication_room.sh: the server on the real clock, the client seeded.
-start_game "$server_dir" out.txt --server --name Host --input input.txt --dump-world world.txt
-server=$STARTED_PID
-wait_for_listener 30
-start_game "$client_dir" out.txt --connect 127.0.0.1 --name Guest --seed 7 --input input.txt --dump-world world.txt
-client=$STARTED_PID
-wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+start_host_and_guest "$server_dir" "$client_dir" 7
+server=$SERVER_PID
+client=$CLIENT_PID
 wait_for_log "$server_dir/log.txt" "Guest's hero uses its item" 60 "$server"
 wait_for_log "$server_dir/log.txt" "CTestApp::Spawn: Blue Pelvok" 60 "$server"
 # Time for the Pelvoks to walk, turn and throw a few rocks.

@@ -70,6 +70,19 @@ hero_state() {
   grep "^uid=$2 .*name=Aveth " "$1" | sed -E 's/.*(x=[^ ]+ y=[^ ]+ health=[^ ]+).*/\1/'
 }
 
+# start_host_and_guest SERVER_DIR CLIENT_DIR CLIENT_SEED: the server "Host"
+# on the real clock and the client "Guest" on its seed, each playing its
+# folder's input.txt and dumping its world into world.txt, once joined;
+# their pids are left in SERVER_PID and CLIENT_PID.
+start_host_and_guest() {
+  start_game "$1" out.txt --server --name Host --input input.txt --dump-world world.txt
+  SERVER_PID=$STARTED_PID
+  wait_for_listener 30
+  start_game "$2" out.txt --connect 127.0.0.1 --name Guest --seed "$3" --input input.txt --dump-world world.txt
+  CLIENT_PID=$STARTED_PID
+  wait_for_join "$1" "$2" Guest "$SERVER_PID" "$CLIENT_PID"
+}
+
 # wait_for_join SERVER_DIR CLIENT_DIR NAME SERVER CLIENT: the server's log
 # says "NAME joined" and the client's "joined Host" (both games' pids given).
 wait_for_join() {
@@ -118,15 +131,18 @@ meadow_spawns() {
   for spawn in "$@"; do sed -i "s/^name South meadow\$/name South meadow\nspawn $spawn/" "$MEADOW"; done
 }
 
-# install_test_world DIRS...: compiles the rooms of TEST_WORLD and gives each
-# play folder the map in place of the shipped one.
+# install_test_world DIRS...: compiles the rooms of TEST_WORLD (with its own
+# world.txt when it has one) and gives each play folder the map and the quest
+# in place of the shipped ones.
 install_test_world() {
-  "$PRAEL_BINARY_DIR/tools/worldc/worldc" compile "$PRAEL_SOURCE_DIR/content/world/world.txt" "$TEST_WORLD/rooms" \
+  local world_text="$PRAEL_SOURCE_DIR/content/world/world.txt"
+  [[ -f "$TEST_WORLD/world.txt" ]] && world_text="$TEST_WORLD/world.txt"
+  "$PRAEL_BINARY_DIR/tools/worldc/worldc" compile "$world_text" "$TEST_WORLD/rooms" \
     "$TEST_WORLD/overworld1.wmap" >"$TEST_WORLD/worldc.txt" 2>&1 ||
     fail "the test's world does not compile: $(cat "$TEST_WORLD/worldc.txt")"
   local dir
   for dir in "$@"; do
-    rm "$dir/overworld1.wmap"
-    cp "$TEST_WORLD/overworld1.wmap" "$dir/"
+    rm -f "$dir/overworld1.wmap" "$dir/overworld1.quest"
+    cp "$TEST_WORLD/overworld1.wmap" "$TEST_WORLD/overworld1.quest" "$dir/"
   done
 }

@@ -46,12 +46,9 @@ input_script "$client_dir/input.txt" "${client_moves[@]}"
 # The server runs on the real clock: with a seed it would run on the frame
 # clock, as fast as it can until the client joins, and its script would be
 # ahead of the client's by an unknown time. The client's seed is fixed.
-start_game "$server_dir" out.txt --server --name Host --input input.txt --dump-world world.txt
-server=$STARTED_PID
-wait_for_listener 30
-start_game "$client_dir" out.txt --connect 127.0.0.1 --name Guest --seed 6 --input input.txt --dump-world world.txt
-client=$STARTED_PID
-wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+start_host_and_guest "$server_dir" "$client_dir" 6
+server=$SERVER_PID
+client=$CLIENT_PID
 wait_for_log "$server_dir/log.txt" "Guest's hero uses its item" 60 "$server"
 sleep 2 # the last states arrive
 end_together "$server" "$client"

@@ -9,6 +9,7 @@
 
 #include "game/enemies/bat.h"
 #include "game/enemies/gorrit.h"
+#include "game/enemies/guardian.h"
 #include "game/enemies/murla.h"
 #include "game/enemies/pelvokblue.h"
 #include "game/enemies/pelvokred.h"
@@ -50,6 +51,7 @@ TEST_F(RegistryTest, EachTypeNumberMakesItsClassOnTheTile) {
       {13, IsRedBat, "red Bat"},
       {18, Is<Snake>, "Snake"},
       {30, Is<Pushblock>, "Pushblock"},
+      {40, Is<Guardian>, "Guardian"},
       {0, Is<CPelvokRed>, "CPelvokRed"},
       {63, Is<CPelvokRed>, "CPelvokRed"},
   };
@@ -106,6 +108,19 @@ TEST_F(RegistryTest, MonstersStandOnFreeInnerTilesOfTheRoom) {
     const Vec2 at = renderer->GetEntity(i)->GetPosition() * (1.0f / 32.0f);
     EXPECT_TRUE(at == RoomTile(4, 3) || at == RoomTile(11, 7)) << at.x << ", " << at.y;
   }
+}
+
+// The quest's guardian stands on its line's cell whenever its room fills,
+// and only in its own room.
+TEST_F(RegistryTest, QuestGuardianStandsOnItsCellWhenItsRoomFills) {
+  ASSERT_EQ(app->quest.Parse("guardian 3 2 9 5\nguardian 4 2 3 3\n"), 0);
+  LoadWorld();
+  app->PopulateRoom(kRoomX, kRoomY, false);
+  ASSERT_EQ(CountType(TYPE_GUARDIAN), 1);
+  EXPECT_EQ(renderer->GetEntity(0)->GetPosition(), RoomTile(9, 5) * 32.0f);
+  TearDownWorld();
+  app->PopulateRoom(kRoomX + 1, kRoomY + 1, false);
+  EXPECT_EQ(CountType(TYPE_GUARDIAN), 0);
 }
 
 // The room is populated once for both heroes: when the second one comes in,

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/net/netmessages.h"
+#include "game/net/peerfeatures.h"
 #include "game/render/rendprael.h"
 #include "game/world/pushblock.h"
 #include "tests/game/enemies/registry_fixtures.h"
@@ -148,6 +149,36 @@ TEST_F(RegistryTest, ServerWithAPeerAnnouncesTheNewEntity) {
   EXPECT_EQ(uid, 10u);
   EXPECT_EQ(type, TYPE_PUSHBLOCK);
   EXPECT_EQ(x, tile.x * 32.0f);
+}
+
+// A peer that has not announced the guardian's feature is told of a blue
+// Gorrit in its place; one that has, of the guardian.
+TEST_F(RegistryTest, PeerIsToldOfTheGuardianOnlyWhenItKnowsIt) {
+  struct Case {
+    uint32_t clientFeatures;
+    int32_t told;
+  };
+  const Case cases[] = {{kOwnFeatures, TYPE_GUARDIAN},
+                        {kFeatureRoundTrip | kFeatureGoodbye, TYPE_GORRIT_BLUE}};
+  LoadWorld();
+  for (const Case& test : cases) {
+    NetConnection client(NetConnection::kAccessPassword, "Client");
+    client.SetOwnFeatures(test.clientFeatures);
+    PeerRecorder heard(client);
+    app->connection = OX_NEW NetConnection(NetConnection::kAccessPassword, "Server");
+    ASSERT_TRUE(ConnectOnLoopback(*app->connection, client));
+    ASSERT_TRUE(PumpUntil({app->connection, &client},
+                          [&] { return app->connection->PeerFeatures() == test.clientFeatures; }));
+    const Vec2 tile = RoomTile(5, 4);
+    ASSERT_NE(app->Spawn(TYPE_GUARDIAN, &tile, true, -1), nullptr);
+    ASSERT_TRUE(PumpUntil({app->connection, &client}, [&] { return !heard.messages.empty(); }));
+    int32_t type = 0;
+    std::memcpy(&type, heard.messages[0].payload.data() + 4, 4);
+    EXPECT_EQ(type, test.told) << "features " << test.clientFeatures;
+    TearDownWorld();
+    OX_DELETE app->connection;
+    app->connection = nullptr;
+  }
 }
 
 }  // namespace
