@@ -8,7 +8,10 @@
 // fire fly until they hit something. The hero takes no damage, so it stays.
 // Printed: the CPU time of one tick pass, on average and at its worst, as a
 // share of the 16.67 ms frame (target: under 2 %), and how many entities the
-// pass met.
+// pass met. Each frame the server also keeps every monster's place for
+// judging a client's swing (a client is taken to be there): its CPU time is
+// measured on its own and printed as the frame's work with it against
+// without it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +50,7 @@ using prael_bench::ThreadCpuSeconds;
 
 struct Figures {
   double meanMicros = 0.0;
+  double historyMeanMicros = 0.0;
   double worstMicros = 0.0;
   double meanEntities = 0.0;
   int shotsSeen = 0;
@@ -55,15 +59,22 @@ struct Figures {
 Figures Run(BenchApp& app, PraelRenderer& world) {
   Figures figures;
   double totalSeconds = 0.0;
+  double historySeconds = 0.0;
   double totalEntities = 0.0;
   for (int frame = 0; frame < kWarmUpFrames + kFrames; ++frame) {
     app.NextFrame();
     const double before = ThreadCpuSeconds();
     world.TickEntities();
     const double spent = ThreadCpuSeconds() - before;
+    // Without network ticks every frame records the same tick again, which
+    // costs what a new tick does: one place written per monster.
+    const double beforeHistory = ThreadCpuSeconds();
+    app.RecordHitHistory();
+    const double historySpent = ThreadCpuSeconds() - beforeHistory;
     app.ReleaseEndedEntities();
     if (frame < kWarmUpFrames) continue;
     totalSeconds += spent;
+    historySeconds += historySpent;
     if (spent * 1e6 > figures.worstMicros) figures.worstMicros = spent * 1e6;
     totalEntities += world.GetEntityCount();
     // The enemies' shots; the hero's own boomerangs belong to him.
@@ -73,6 +84,7 @@ Figures Run(BenchApp& app, PraelRenderer& world) {
     }
   }
   figures.meanMicros = totalSeconds / kFrames * 1e6;
+  figures.historyMeanMicros = historySeconds / kFrames * 1e6;
   figures.meanEntities = totalEntities / kFrames;
   return figures;
 }
@@ -108,6 +120,9 @@ int main() {
     EventParam row(kRoomY * 11 + 2);
     hero->SendEvent(Aveth::EV_PLACE, &column, &row);
     world.SetView(kRoomX, kRoomY, 0.0f, 0.0f);
+    // The hero stands for the client's too, so that the server keeps the
+    // monsters' places as it does while a client plays.
+    app.remoteHero = hero;
 
     for (int i = 0; i < kEnemies; ++i) {
       Vec2 tile;
@@ -130,6 +145,9 @@ int main() {
                 figures.meanMicros, meanShare);
     std::printf("  tick pass (CPU), worst:      %8.1f us  (%.2f %% of a frame)\n", figures.worstMicros,
                 figures.worstMicros / kFrameMicros * 100.0);
+    std::printf("  history of the monsters' places (CPU), mean: %8.1f us\n", figures.historyMeanMicros);
+    std::printf("  frame with the history / without: %.3f\n",
+                (figures.meanMicros + figures.historyMeanMicros) / figures.meanMicros);
     std::printf("  (log in %s)\n", folder.c_str());
     status = meanShare < 2.0 ? 0 : 1;
     // Everything goes while the world still exists: the entities the world
@@ -145,6 +163,7 @@ int main() {
     app.ReleaseEndedEntities();
     world.RemoveEntity(hero);
     app.localHero = nullptr;
+    app.remoteHero = nullptr;
     OX_DELETE hero;
     app.renderer = nullptr;
     world.Shutdown();

@@ -81,6 +81,7 @@ bool RunGame(const NetSetupChoice& choice, const GameOptions& options, Orvix::In
   app.SetGamePort(options.port);
   app.SetInputScript(script);
   app.SetWorldDumpPath(options.worldDump);
+  app.SetTracePath(options.trace);
   app.Launch(&context);
   return !app.StartFailed();
 }

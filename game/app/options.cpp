@@ -117,6 +117,10 @@ bool ApplyLogWindow(GameOptions* options, const char*, char*, size_t) {
   return true;
 }
 
+bool ApplyTrace(GameOptions* options, const char* value, char* error, size_t errorSize) {
+  return StoreNonEmpty(value, &options->trace, "--trace needs a file name", error, errorSize);
+}
+
 const OptionSpec kOptions[] = {
     {"--server", nullptr, "act as the server (skips the set-up dialog)", ApplyServer},
     {"--connect", "ADDRESS", "connect to the server at ADDRESS (skips the set-up dialog)", ApplyConnect},
@@ -156,6 +160,10 @@ const OptionSpec kOptions[] = {
      "the "
      "current folder and its own folder, or, installed, in its share/prael folder",
      ApplyDataDir},
+    {"--trace", "FILE",
+     "write every frame one line per replica drawn in the shown room (the other hero and the monsters): "
+     "\"t=MS uid=N x=X y=Y\", MS the frame's game time in milliseconds, X and Y where it is drawn",
+     ApplyTrace},
     {"--help", nullptr, "show this help and exit", ApplyHelp},
 };
 

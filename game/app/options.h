@@ -26,6 +26,7 @@ struct GameOptions {
   bool logWindow = false;             // --log-window: the debug window opens at start
   bool find = false;                  // --find: list the games on the local network and exit
   const char* dataDir = nullptr;      // --data-dir FOLDER: where the data files are; null: looked for
+  const char* trace = nullptr;        // --trace FILE: the drawn places of the replicas, every frame
 
   // Any set-up option skips the dialog; the others keep the dialog's defaults.
   bool HasSetupChoice() const {

@@ -46,6 +46,8 @@ bool CTestApp::Shutdown() {
                                                            m_worldDumpPath);
   }
   SaveQuest(QuestKeeper::kOnExit);
+  WriteTrace();  // the last frame's
+  CloseTrace();
   ReleaseWorld();
   SoundShutdown();
   return COrvixApp::Shutdown();

@@ -16,11 +16,14 @@
 // PickFreeTile), testapp_net.cpp (the connection's callbacks and the receive
 // dispatch), testapp_netrecv.cpp (what each received game message does),
 // testapp_netsend.cpp (the network tick: hero and entity states),
-// testapp_networld.cpp (the server's choice of what to broadcast or cull)
-// and testapp_quest.cpp (the quest slot: its save in and out).
+// testapp_networld.cpp (the server's choice of what to broadcast or cull),
+// testapp_quest.cpp (the quest slot: its save in and out) and
+// testapp_replicas.cpp (replicas drawn a little in the past, the server's
+// history for judging a client's swing, --trace).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "game/app/chatline.h"
@@ -30,6 +33,7 @@
 #include "game/save/questkeeper.h"
 #include "game/world/questbook.h"
 #include "game/world/queststate.h"
+#include "game/world/replicaclock.h"
 #include "orvix/core/orvix.h"
 
 namespace Orvix {
@@ -85,6 +89,9 @@ class CTestApp : public Orvix::COrvixApp {
   // The game always plays on TCP port 3203; tests that run several games side
   // by side give each its own (0 lets the system choose a free one).
   void SetGamePort(uint16_t port) { m_gamePort = port; }
+  // Writes the drawn places of the replicas to this file every frame (see
+  // testapp_replicas.cpp); null writes none.
+  void SetTracePath(const char* path) { m_tracePath = path; }
 
   // ----- frame steps, public for the tests that drive them one by one
   void HandleInput();
@@ -115,6 +122,23 @@ class CTestApp : public Orvix::COrvixApp {
   // other half after each broadcast sent); on a client, drops the entities
   // that have ended.
   void UpdateWorldList();
+
+  // ----- replicas in the past and hits as seen (testapp_replicas.cpp)
+  // A new peer counts its ticks from 0: forgets the clock and every track.
+  void ForgetReplicaTimes();
+  // The peer's message 0 opened its next tick.
+  void NotePeerTick();
+  // A client's replica has just read a state of the peer's current tick.
+  void AddReplicaState(Entity* replica);
+  // Client, once a frame after the pump: places the replicas at the display
+  // tick.
+  void ShowReplicas();
+  // Server, each network tick: every monster's place at this tick.
+  void RecordHitHistory();
+  // Server: how far back the client saw the world when its swing (message
+  // 7) was made.
+  void NoteSwingView(NetStream& payload);
+  const ReplicaClock& GetReplicaClock() const { return m_replicaClock; }
 
   // ----- the entity registry (testapp_spawn.cpp)
   // Creates an entity of type `typeId` (game/entitytypes.h), adds it at the
@@ -260,6 +284,9 @@ class CTestApp : public Orvix::COrvixApp {
   // True in the frame in which `key` goes down; `latch` remembers it is held.
   bool KeyWentDown(Orvix::IInputHandler* input, unsigned key, bool* latch) const;
   void SendHeroAction(uint32_t messageType);
+  // testapp_replicas.cpp
+  void WriteTrace();
+  void CloseTrace();
 
  public:
   // ----- the application's fields, as the world and the tests read them
@@ -309,4 +336,10 @@ class CTestApp : public Orvix::COrvixApp {
   uint32_t m_nextRejoinMs = 0;
   QuestKeeper m_quest;
   QuestState m_questState;
+  double m_gameSeconds = 0.0;         // the sum of the frame times, 0 in the first frame
+  double m_frameSeconds = 0.0;        // this frame's time
+  ReplicaClock m_replicaClock;        // the peer's ticks as they arrive
+  uint32_t m_ticksSent = 0;           // message 0s sent to this peer: our tick count
+  const char* m_tracePath = nullptr;  // borrowed: the command line's
+  FILE* m_trace = nullptr;            // owned, open while tracing
 };

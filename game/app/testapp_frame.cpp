@@ -2,12 +2,15 @@
 // draws the world, and HandleInput, which turns keys into hero events.
 #include <SDL/SDL_keysym.h>
 
+#include <cmath>
+
 #include "game/app/frameclock.h"
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
 #include "game/net/net.h"
 #include "game/net/netconnection.h"
 #include "game/net/netmessages.h"
+#include "game/net/peerfeatures.h"
 #include "game/render/rendprael.h"
 #include "game/sound/sound.h"
 #include "game/sound/soundtable.h"
@@ -15,6 +18,12 @@
 
 void CTestApp::Frame() {
   ++m_framesRun;
+  // What the last frame's tick pass left is what it drew (a headless game
+  // ticks the same without drawing), at the last frame's game time.
+  if (m_framesRun > 1) WriteTrace();
+  // Game time as scripts count it: 0 in the first frame.
+  m_frameSeconds = m_framesRun > 1 ? GetTimeKey() : 0.0;
+  m_gameSeconds += m_frameSeconds;
   if (m_frameLimit > 0 && m_framesRun >= m_frameLimit) ForceShutdown();
   // Nothing walks the entity list here, so what ended in the last frame's
   // tick pass can go.
@@ -28,6 +37,8 @@ void CTestApp::Frame() {
   UpdateRejoin();
   AnswerDiscovery();
   UpdateNotices();
+  // After the states of this frame have come, before the hero meets them.
+  ShowReplicas();
   HandleInput();
   ScrollRooms();
   UpdateWorldList();
@@ -64,7 +75,8 @@ bool CTestApp::KeyWentDown(Orvix::IInputHandler* input, unsigned key, bool* latc
 
 // The peer's copy of the hero does the same; the position is not read there.
 // An item use also says which item, after the position, where a peer that
-// reads only the position never looks.
+// reads only the position never looks. A client's swing also says which of the server's ticks it saw, so that
+// the server judges it there (testapp_replicas.cpp).
 void CTestApp::SendHeroAction(uint32_t messageType) {
   if (connection == nullptr || !connection->IsAuthenticated()) return;
   NetMessage message(messageType);
@@ -72,6 +84,14 @@ void CTestApp::SendHeroAction(uint32_t messageType) {
   message.stream.WriteValue(at.x);
   message.stream.WriteValue(at.y);
   if (messageType == MSG_USE_ITEM) message.stream.WriteValue(localHero->selectedItem);
+  if (messageType == MSG_ATTACK && !isServer && m_replicaClock.Started() &&
+      connection->PeerHas(kFeatureSwingView)) {
+    const double seenTick = m_replicaClock.DisplayTick();
+    message.stream.WriteValue(seenTick);
+    Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
+        "CTestApp::SendHeroAction: swing at t=%ld seeing tick %.3f", std::lround(m_gameSeconds * 1000.0),
+        seenTick);
+  }
   connection->Send(message);
 }
 

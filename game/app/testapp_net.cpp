@@ -94,6 +94,7 @@ void CTestApp::netAuthenticated(const char* peerName) {
     if (rejoined) RejoinWorld();
   }
   m_chatFlood.Reset();
+  ForgetReplicaTimes();
   if (isServer) {
     SendExistingEntities();
     SendOpenedDoors();
@@ -207,6 +208,7 @@ void CTestApp::netRecvData(NetMessage* message) {
       ReceiveHit(payload);
       break;
     case MSG_ATTACK:
+      NoteSwingView(payload);
       ReceiveRemoteHeroAction(Aveth::EV_ATTACK);
       break;
     case MSG_DEATH:

@@ -81,6 +81,7 @@ Entity* CTestApp::FindNetEntity(uint32_t uid) const {
 // The peer is the authority for its own hero; the server's message also
 // places the boomerangs it moves, which a server never takes from a client.
 void CTestApp::ReceivePlayerState(NetStream& payload) {
+  NotePeerTick();
   if (remoteHero == nullptr) return;
   float x = 0.0f;
   float y = 0.0f;
@@ -106,6 +107,7 @@ void CTestApp::ReceivePlayerState(NetStream& payload) {
   if (x != at.x || y != at.y) remoteHero->Animate();
   remoteHero->SetPosition(Vec2(x, y));
   remoteHero->SetDirection(facing);
+  AddReplicaState(remoteHero);
 }
 
 void CTestApp::ReceiveEnterRoom(NetStream& payload) {
@@ -156,6 +158,7 @@ void CTestApp::ReceiveStateUpdate(NetStream& payload) {
     }
     if (!entity->isPlayer) entity->Animate();
     entity->netUpdated = true;
+    if (entity->hostile && !entity->isPlayer) AddReplicaState(entity);
   }
 }
 

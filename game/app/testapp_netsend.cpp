@@ -38,6 +38,8 @@ void WriteBoomerangEntry(NetStream& stream, const Aveth& hero) {
 void CTestApp::NetworkTick() {
   if (!sendSchedule.TakeSlot(Orvix::GetMicroseconds())) return;
   SendPlayerState();
+  ++m_ticksSent;
+  RecordHitHistory();
   if (isServer) SendFullState();
 }
 

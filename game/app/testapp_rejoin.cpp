@@ -41,6 +41,8 @@ void CTestApp::PlayOnAlone() {
         entity->GetUID() < static_cast<uint32_t>(INT32_MAX))
       nextUid = static_cast<int32_t>(entity->GetUID()) + 1;
   }
+  // Its monsters walk on their own from now on, no longer drawn from states.
+  ForgetReplicaTimes();
 }
 
 void CTestApp::StartRejoining() {

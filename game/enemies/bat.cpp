@@ -118,7 +118,8 @@ void Bat::ChooseStep() {
 // A diagonal moves the full step on both axes; arrival is judged on one,
 // as a walker judges it: the step may not pass the target.
 void Bat::Fly(float seconds) {
-  if (remote && netUpdated) {
+  // A replica drawn from its states is placed by the application.
+  if ((remote && netUpdated) || interpolated) {
     netUpdated = false;
     return;
   }

@@ -141,8 +141,9 @@ void TickWalker(Entity& walker, float seconds, const WalkerBehaviour& behaviour)
         break;
       }
       if (walker.IsStaleReplica()) break;
-      // Written directly; tile and room follow in the next base Tick.
-      if (WalkTowardTarget(walker, seconds)) walker.SetState(NextAfterAction(walker));
+      // Written directly; tile and room follow in the next base Tick. A
+      // replica drawn from its states is placed by the application.
+      if (!walker.interpolated && WalkTowardTarget(walker, seconds)) walker.SetState(NextAfterAction(walker));
       walker.moveDirection = walker.direction;
       walker.frameCount = 2.0f;
       walker.Animate();

@@ -140,6 +140,10 @@ class Aveth : public Entity {
   Orvix::IInputHandler* input;  // borrowed: the engine's input handler
   float swingTime = 0.0f;       // seconds left of the current swing
   Sword* swords[kSwordCount] = {};
+  // The server's copy of a client's hero: how many ticks back its player saw
+  // the monsters when he last swung; its sword judges them there. 0 for a
+  // hero whose player sees the world as it is.
+  double swingLookBackTicks = 0.0;
   int32_t swordIndex = 0;      // -1: no sword
   int32_t boomerangIndex = 0;  // -1: no boomerang
   int32_t fireVariant = 0;

@@ -3,6 +3,7 @@
 #include "game/hero/aveth.h"
 #include "game/render/rendprael.h"
 #include "game/world/hitreport.h"
+#include "orvix/core/logging.h"
 
 namespace {
 
@@ -37,12 +38,14 @@ void Sword::Swing(Vec2 from, int swingDirection) {
   visible = true;
   direction = swingDirection;
   holdTime = kHoldSeconds;
+  swingFrame = 0;
   Move(DirectionOffset(direction, kReach));
 }
 
 void Sword::Tick(float seconds) {
   Entity::Tick(seconds);
   if (!visible) return;
+  ++swingFrame;
   if (holdTime == 0.0f) {
     // The retraction is counted in frames, not seconds, as the blade was drawn.
     reach -= kRetractPerFrame;
@@ -60,14 +63,25 @@ void Sword::Tick(float seconds) {
   if (IsServer()) HitOverlappingEntities();
 }
 
+// A client's swing is judged against the monsters where that client drew
+// them: as far back in their recent places as its player saw the world.
 void Sword::HitOverlappingEntities() {
   if (renderer == nullptr) return;
+  const double lookBack = owner ? owner->swingLookBackTicks : 0.0;
   for (unsigned i = 0; i < renderer->GetEntityCount(); ++i) {
     Entity* target = renderer->GetEntity(i);
     if (target == nullptr || target == this || !target->IsWeaponTarget()) continue;
-    if (!Collide(this, target, kHitInset)) continue;
+    const bool seenBefore = lookBack > 0.0 && !target->track.Empty();
+    const Vec2 judged =
+        seenBefore ? target->track.At(target->track.NewestTick() - lookBack) : target->position;
+    if (!Collide(this, target, judged, kHitInset)) continue;
     // Enemies flash when hurt, so one swing hits each of them once.
     if (target->flashing || target->untouchable) continue;
+    if (seenBefore)
+      Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
+          "Sword::HitOverlappingEntities: a swing seen %.1f ticks back hits %u at (%.1f, %.1f) in its frame "
+          "%d",
+          lookBack, target->uid, static_cast<double>(judged.x), static_cast<double>(judged.y), swingFrame);
     target->TakeDamage(GetDamage(), direction, 0);
     SendHitReport(net, target, direction, 0);
   }

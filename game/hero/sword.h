@@ -43,6 +43,7 @@ class Sword : public Entity {
   int32_t level;
   float reach = 0.0f;      // distance of the blade from the owner, pixels
   float holdTime = 0.0f;   // seconds the blade stays fully out
+  int swingFrame = 0;      // frames of this swing ticked so far, 1 in the first
   EntityRef<Aveth> owner;  // the hero that swings it; it outlives its swords
 
  private:

@@ -135,7 +135,7 @@ void Entity::Tick(float seconds) {
       }
     }
   }
-  PushStep();
+  if (!interpolated) PushStep();
 }
 
 void Entity::Draw(int roomX, int roomY) {
@@ -372,9 +372,10 @@ Pickup* Entity::SpawnPickup(int kind) {
 
 // Whole pixels as the int conversion would give them, kept in float so that a
 // position far outside any world (a damaged record) cannot overflow an int.
-bool Collide(Entity* a, Entity* b, int inset) {
+bool Collide(Entity* a, Entity* b, int inset) { return Collide(a, b, b->GetPosition(), inset); }
+
+bool Collide(Entity* a, Entity* b, Vec2 pb, int inset) {
   const Vec2 pa = a->GetPosition();
-  const Vec2 pb = b->GetPosition();
   const float aLeft = std::trunc(pa.x) + static_cast<float>(inset);
   const float aTop = std::trunc(pa.y) + static_cast<float>(inset);
   const float aRight = std::trunc(pa.x) + static_cast<float>(a->width - inset);

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "game/world/replicatrack.h"
 #include "game/world/vec2.h"
 
 namespace Orvix {
@@ -180,6 +181,12 @@ class Entity {
   PraelRenderer* renderer;  // borrowed: the game renderer
   NetConnection* net;       // borrowed: the application's connection
   float busyTime = 0.0f;
+  // A client's replica drawn from the states it receives: the application
+  // places it from `track` every frame, and it takes no step of its own (no
+  // walk toward its target, no knock-back push). On the server `track` is
+  // the entity's own recent places, kept for judging a client's hits.
+  bool interpolated = false;
+  ReplicaTrack track;
 
   // Who releases the entity once it has left the world (see the top).
   bool ownedByWorld = true;
@@ -196,6 +203,8 @@ class Entity {
 // True when the boxes of a and b, each shrunk by `inset` pixels on every side,
 // overlap (touching edges do not).
 bool Collide(Entity* a, Entity* b, int inset);
+// The same with b's box at `bPosition` in place of where b stands now.
+bool Collide(Entity* a, Entity* b, Vec2 bPosition, int inset);
 
 // `distance` pixels in direction 0 to 3 (up, down, left, right); (0, 0) for
 // any other direction.

@@ -200,3 +200,35 @@ TEST_F(SwordTest, AHitIsReportedToThePeerWithMessageSix) {
   EXPECT_EQ(fields.direction, DIR_DOWN);
   EXPECT_EQ(fields.push, 0);
 }
+
+// A client's swing is judged against the monster where that client drew it:
+// as far back in the monster's recent places as the client saw, and only
+// there. The monster walked right, 3 pixels a tick, to x = 160 at tick 100;
+// the blade swung right from x = 100 meets a monster between x = 110 and
+// 144 (the boxes less their insets).
+TEST_F(SwordTest, AClientsSwingIsJudgedWhereItsPlayerSawTheMonster) {
+  struct Case {
+    const char* what;
+    double lookBackTicks;
+    bool hits;
+  } const cases[] = {
+      {"now, out of reach ahead", 0.0, false},
+      {"seen 10 ticks back (x = 130), within reach", 10.0, true},
+      {"seen 25 ticks back (x = 85), short of the blade", 25.0, false},
+  };
+  for (const Case& c : cases) {
+    Aveth* hero = MakeHero(100.0f, 100.0f);
+    hero->swingLookBackTicks = c.lookBackTicks;
+    Sword sword("WoodSword", nullptr, &server, 0, hero);
+    Target enemy(&server, 4.0f);
+    for (int tick = 70; tick <= 100; ++tick)
+      enemy.track.Add(tick, Vec2(160.0f - 3.0f * (100 - tick), 100.0f));
+    enemy.SetPosition(Vec2(160.0f, 100.0f));
+    renderer->AddEntity(&enemy, false);
+    sword.Swing(Vec2(100.0f, 100.0f), DIR_RIGHT);
+    sword.Tick(0.02f);
+    EXPECT_EQ(enemy.blows.size(), c.hits ? 1u : 0u) << c.what;
+    EXPECT_EQ(enemy.GetPosition(), Vec2(160.0f, 100.0f)) << c.what << ": judged there, not moved there";
+    renderer->RemoveEntity(&enemy);
+  }
+}
