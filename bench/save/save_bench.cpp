@@ -64,7 +64,7 @@ void Measure(const char* what, const SaveGame& game, const char* folder) {
   const OpenWorld world;
   char message[320];
   SaveGame loaded;
-  const double load = Median([&] { LoadSlot(folder, 1, world, &loaded, message, sizeof message); });
+  const double load = Median([&] { LoadSlot(folder, 1, world, false, &loaded, message, sizeof message); });
   if (!written || !(loaded == game)) std::printf("%s: the save did not round-trip\n", what);
   std::printf("save size, %s: %zu bytes\n", what, text.size());
   std::printf("one save to the disk, %s: %.3f ms\n", what, save * 1e3);

@@ -195,5 +195,5 @@ void ApplyNetSetupChoice(CTestApp* app, const NetSetupChoice& choice) {
   app->SetPlayerName(choice.playerName);
   char folder[1024];
   if (choice.slot != 0 && SavesFolder(folder, sizeof folder))
-    app->GetQuestKeeper().Choose(folder, choice.slot, choice.newQuest);
+    app->GetQuestKeeper().Choose(folder, choice.slot, choice.newQuest, choice.fromBackup);
 }

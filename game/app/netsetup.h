@@ -19,6 +19,7 @@ struct NetSetupChoice {
   char playerName[64];     // at most 63 characters
   int slot;                // the quest slot, 1 to 3; 0 keeps no save
   bool newQuest;           // a new quest in the slot instead of its save
+  bool fromBackup;         // a damaged or missing save's backup is taken without asking
 };
 
 // Connects the dialog procedure with the loop that waits for the player.

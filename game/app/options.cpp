@@ -112,6 +112,8 @@ bool ApplySlot(GameOptions* options, const char* value, char* error, size_t erro
 
 bool ApplyNewQuest(GameOptions* options, const char*, char*, size_t) { return options->newQuest = true; }
 
+bool ApplyBackup(GameOptions* options, const char*, char*, size_t) { return options->fromBackup = true; }
+
 bool ApplyLogWindow(GameOptions* options, const char*, char*, size_t) {
   options->logWindow = true;
   return true;
@@ -135,6 +137,10 @@ const OptionSpec kOptions[] = {
      "start a new quest: in the slot --slot names, or else in the first empty one; the slot's old save "
      "becomes its backup at the first save (skips the set-up dialog)",
      ApplyNewQuest},
+    {"--backup", nullptr,
+     "with --slot N: when the slot's save is damaged or missing, continue from its backup (without --backup "
+     "the backup is offered in a box, or, without a display, the game stops and says so)",
+     ApplyBackup},
     {"--headless", nullptr, "no window and no sound device; messages go to the console", ApplyHeadless},
     {"--frames", "N", "end the game after N frames, as closing its window would", ApplyFrames},
     {"--input", "FILE",
@@ -213,6 +219,10 @@ OptionsResult ParseGameOptions(int argc, char** argv, GameOptions* options, char
     std::snprintf(error, errorSize, "--server and --connect exclude each other");
     return OptionsResult::Error;
   }
+  if (options->fromBackup && (options->slot == 0 || options->newQuest)) {
+    std::snprintf(error, errorSize, "--backup needs --slot N and excludes --new");
+    return OptionsResult::Error;
+  }
   return OptionsResult::Run;
 }
 
@@ -247,4 +257,5 @@ void FillNetSetupChoice(const GameOptions& options, NetSetupChoice* choice) {
                 options.playerName != nullptr ? options.playerName : "");
   choice->slot = options.slot;
   choice->newQuest = options.newQuest;
+  choice->fromBackup = options.fromBackup;
 }

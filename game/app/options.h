@@ -23,6 +23,7 @@ struct GameOptions {
   const char* worldDump = nullptr;    // --dump-world FILE: the entity list, written at exit
   int slot = 0;                       // --slot N: the quest slot, 1 to 3; 0 when not given
   bool newQuest = false;              // --new: a new quest instead of the slot's save
+  bool fromBackup = false;            // --backup: a damaged or missing save's backup is taken
   bool logWindow = false;             // --log-window: the debug window opens at start
   bool find = false;                  // --find: list the games on the local network and exit
   const char* dataDir = nullptr;      // --data-dir FOLDER: where the data files are; null: looked for

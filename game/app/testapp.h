@@ -202,6 +202,9 @@ class CTestApp : public Orvix::COrvixApp {
   // Tells the player, on screen and in the log, what was wrong with the
   // slot's save.
   void TellQuestStart(SlotStart start, const char* message);
+  // A damaged or missing save's good backup: the player takes it or starts
+  // anew. Returns how the quest then started; `message` is rewritten.
+  SlotStart AnswerBackupOffer(int slot, char* message, size_t messageSize);
   // Server: tells a client that has just joined of the doors opened before.
   void SendOpenedDoors();
   // testapp_world.cpp

@@ -35,10 +35,12 @@ Vec2 VecOf(SavedTile tile) { return {static_cast<float>(tile.column), static_cas
 
 }  // namespace
 
-void QuestKeeper::Choose(const char* folder, int slot, bool newQuest) {
-  std::snprintf(m_folder, sizeof m_folder, "%s", folder != nullptr ? folder : "");
+void QuestKeeper::Choose(const char* folder, int slot, bool newQuest, bool takeBackup) {
+  // Choosing again in the same folder (GetFolder()) keeps it.
+  if (folder != m_folder) std::snprintf(m_folder, sizeof m_folder, "%s", folder != nullptr ? folder : "");
   m_slot = slot >= 1 && slot <= kSlotCount ? slot : 0;
   m_newQuest = newQuest;
+  m_takeBackup = takeBackup;
 }
 
 SlotStart QuestKeeper::Start(PraelRenderer* world, Aveth* hero, QuestState* state, bool host,
@@ -57,10 +59,12 @@ SlotStart QuestKeeper::Start(PraelRenderer* world, Aveth* hero, QuestState* stat
     m_save = SaveGame();
     Logger().Log("QuestKeeper::Start: a new quest in slot %d", m_slot);
   } else {
-    start = LoadSlot(m_folder, m_slot, *this, &m_save, message, messageSize);
+    start = LoadSlot(m_folder, m_slot, *this, m_takeBackup, &m_save, message, messageSize);
   }
-  if (start == SlotStart::TooNew) {
-    m_slot = 0;  // a newer build's save is never overwritten
+  if (start == SlotStart::TooNew || start == SlotStart::BackupOffered) {
+    // A newer build's save is never overwritten, nor a backup the player
+    // has not chosen for or against.
+    m_slot = 0;
     return start;
   }
   if (start == SlotStart::Continued || start == SlotStart::FromBackup) GiveTo(hero, host);

@@ -28,15 +28,19 @@ class QuestKeeper : public SaveWorld {
 
   // The slot (1 to kSlotCount) in the saves folder; slot 0 keeps nothing.
   // A new quest ignores the slot's save (which becomes the backup at the
-  // first save).
-  void Choose(const char* folder, int slot, bool newQuest);
+  // first save). `takeBackup`: a damaged or missing save's good backup is
+  // taken instead of offered.
+  void Choose(const char* folder, int slot, bool newQuest, bool takeBackup);
+  const char* GetFolder() const { return m_folder; }
   bool IsKeeping() const { return m_slot != 0; }
   int GetSlot() const { return m_slot; }
 
   // Once the world map and the local hero exist: loads the slot and places
   // its values in the world (the host only), the quest's state (which the
   // keeper reads from then on at every save) and the hero. `message` gets a
-  // line for the player when the save was damaged or cannot be played.
+  // line for the player when the save was damaged or cannot be played. A
+  // newer build's save, or a backup offered (BackupOffered: nothing was
+  // loaded), leaves the keeper keeping nothing until it is chosen again.
   SlotStart Start(PraelRenderer* world, Aveth* hero, QuestState* state, bool host, const char* playerName,
                   char* message, size_t messageSize);
   // Writes the slot; false (logged) when it could not.
@@ -71,6 +75,7 @@ class QuestKeeper : public SaveWorld {
   char m_folder[1024] = {};
   int m_slot = 0;
   bool m_newQuest = false;
+  bool m_takeBackup = false;
   PraelRenderer* m_world = nullptr;  // borrowed; set by Start
   QuestState* m_state = nullptr;     // borrowed; set by Start
   SaveGame m_save;                   // as last loaded or saved

@@ -142,8 +142,8 @@ int FirstEmptySlot(const SlotSummary summaries[kSlotCount]) {
   return 0;
 }
 
-SlotStart LoadSlot(const char* folder, int slot, const SaveWorld& world, SaveGame* game, char* message,
-                   size_t messageSize) {
+SlotStart LoadSlot(const char* folder, int slot, const SaveWorld& world, bool takeBackup, SaveGame* game,
+                   char* message, size_t messageSize) {
   message[0] = '\0';
   char path[kPathBytes];
   char aside[kPathBytes];
@@ -162,28 +162,35 @@ SlotStart LoadSlot(const char* folder, int slot, const SaveWorld& world, SaveGam
     Logger().Log("LoadSlot: slot %d continues from %s", slot, path);
     return SlotStart::Continued;
   }
-  if (problem.status == SaveStatus::Missing) {
-    *game = SaveGame();
-    Logger().Log("LoadSlot: slot %d has no save in %s: a new quest", slot, folder);
-    return SlotStart::NewQuest;
-  }
   if (problem.status == SaveStatus::TooNew) {
     Tell(message, messageSize, "The save of slot %d cannot be played: %s", slot, problem.text);
     return SlotStart::TooNew;
   }
-  SetAside(path, aside);
+  const bool missing = problem.status == SaveStatus::Missing;
+  if (!missing) SetAside(path, aside);
+  // What happened to the save, for every message below.
+  char what[256];
+  if (missing)
+    std::snprintf(what, sizeof what, "The save of slot %d is missing", slot);
+  else
+    std::snprintf(what, sizeof what, "The save of slot %d is damaged (%.150s); it is kept as %.32s", slot,
+                  problem.text, BaseName(aside));
   SaveProblem backupProblem;
   if (ReadAndCheck(backup, world, game, &backupProblem)) {
-    Tell(message, messageSize,
-         "The save of slot %d is damaged (%s); it is kept as %s. Continuing from the backup.", slot,
-         problem.text, BaseName(aside));
-    return SlotStart::FromBackup;
+    if (takeBackup) {
+      Tell(message, messageSize, "%s. Continuing from the backup.", what);
+      return SlotStart::FromBackup;
+    }
+    *game = SaveGame();
+    Tell(message, messageSize, "%s. Its backup %s is good.", what, BaseName(backup));
+    return SlotStart::BackupOffered;
+  }
+  *game = SaveGame();
+  if (missing && backupProblem.status == SaveStatus::Missing) {
+    Logger().Log("LoadSlot: slot %d has no save in %s: a new quest", slot, folder);
+    return SlotStart::NewQuest;
   }
   if (backupProblem.status != SaveStatus::Missing) SetAside(backup, backupAside);
-  *game = SaveGame();
-  Tell(message, messageSize,
-       "The save of slot %d is damaged (%s) and has no good backup; it is kept as %s. A new "
-       "quest starts.",
-       slot, problem.text, BaseName(aside));
+  Tell(message, messageSize, "%s, and it has no good backup. A new quest starts.", what);
   return SlotStart::Damaged;
 }

@@ -1,8 +1,8 @@
 // The quest slots: three save files in the saves folder ("slot1.sav" ...),
 // each with the save before it kept as a backup ("slot1.sav.bak"). A save
 // that fails its check word or its checks is never loaded and never
-// overwritten: it is renamed aside ("slot1.sav.damaged") and the backup, when
-// good, takes its place.
+// overwritten: it is renamed aside ("slot1.sav.damaged"), and its backup,
+// when good, is offered: taken only when the player says so.
 #pragma once
 
 #include <cstddef>
@@ -48,14 +48,18 @@ int FirstEmptySlot(const SlotSummary summaries[kSlotCount]);
 enum class SlotStart {
   NewQuest,    // no save: a new quest
   Continued,   // the save was loaded
-  FromBackup,  // the save was damaged and set aside; the backup was loaded
+  FromBackup,  // the save was damaged (or gone) and the backup was taken, as asked
   Damaged,     // the save (and its backup) were damaged and set aside: a new quest
   TooNew,      // saved by a newer build: left alone, not to be played here
+  // The save was damaged and set aside (or is gone) and the backup is good:
+  // nothing was loaded; the player chooses between the backup and a new quest.
+  BackupOffered,
 };
 
-// Loads the slot for a game in `world`: the save, or when it is damaged its
-// backup. `message` gets one line for the player when anything was wrong
-// (what, which file was set aside, what the game does now), for the caller
-// to show and log.
-SlotStart LoadSlot(const char* folder, int slot, const SaveWorld& world, SaveGame* game, char* message,
-                   size_t messageSize);
+// Loads the slot for a game in `world`: the save; when the save is damaged or
+// missing and its backup is good, the backup if `takeBackup`, else nothing
+// (BackupOffered). `message` gets one line for the player when anything was
+// wrong (what, which file was set aside, what the game does now), for the
+// caller to show and log.
+SlotStart LoadSlot(const char* folder, int slot, const SaveWorld& world, bool takeBackup, SaveGame* game,
+                   char* message, size_t messageSize);

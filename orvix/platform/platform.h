@@ -50,6 +50,13 @@ enum MessageBoxIcon { MB_OK = 0, MB_ICONERROR = 0x10, MB_ICONINFORMATION = 0x40 
 // "[caption] text" on standard error, and returns at once.
 ORVIX_API void MessageBoxA(HWND owner, const char* text, const char* caption, int icon);
 
+// A modal box with the text and one button per choice (1 to 3, the first
+// pressed by Enter); returns the index of the button pressed, or -1 when the
+// box was closed without one. Headless: "[caption] text" on standard error,
+// and -1 at once: the caller decides without a player.
+ORVIX_API int ChoiceBoxA(HWND owner, const char* text, const char* caption, int icon,
+                         const char* const* buttons, int buttonCount);
+
 // Runs the window toolkit's pending events and returns; never waits. Returns
 // false when it took a quit message posted by PostQuitMessage (the message is
 // consumed, as GetMessage does), true otherwise.

@@ -31,6 +31,15 @@ void MessageBoxA(HWND, const char* text, const char* caption, int icon) {
     FltkMessageBox(text, caption, icon);
 }
 
+int ChoiceBoxA(HWND, const char* text, const char* caption, int icon, const char* const* buttons,
+               int buttonCount) {
+  if (IsHeadless() || buttons == nullptr || buttonCount < 1 || buttonCount > 3) {
+    ConsoleMessageBox(text, caption, icon);
+    return -1;
+  }
+  return FltkChoiceBox(text, caption, icon, buttons, buttonCount);
+}
+
 bool PumpPlatformEvents() {
   if (!g_headless && FltkDisplayIsOpen()) FltkCheck();
   return !TakeQuitMessage();

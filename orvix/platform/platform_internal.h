@@ -15,5 +15,8 @@ bool FltkDisplayIsOpen();
 void FltkCheck();
 void FltkWait(double maxSeconds);
 void FltkMessageBox(const char* text, const char* caption, int icon);
+// The index of the button pressed; -1 when the box was closed without one.
+int FltkChoiceBox(const char* text, const char* caption, int icon, const char* const* buttons,
+                  int buttonCount);
 
 }  // namespace Orvix

@@ -2,8 +2,10 @@
 # dungeon hub's door is saved; the next game in the slot continues where it
 # ended (its world dump equals the one saved, the door is still open), and
 # the save before it is kept as the backup. Then each kind of damage: a save
-# cut short or with a changed byte is set aside and the backup continues; a
-# save naming a door the world does not have closed is refused the same way;
+# cut short or with a changed byte is set aside and its backup offered (with
+# no one to ask, the game stops and says how to take it), and --backup
+# continues from it; a save naming a door the world does not have closed is
+# refused the same way;
 # a newer build's save stops the game with a clear message and stays as it
 # was; --new starts again at the start.
 source "$(dirname "$0")/lib.sh"
@@ -55,10 +57,16 @@ diff <(body walk.sav | grep -v quest_seconds) <(body $slot | grep -v quest_secon
 # ----- damage: each case starts from a good save and its backup
 damaged_case() {
   local name=$1 reason=$2
-  play "$name" --frames 5
-  grep -q "CTestApp::StartQuest: The save of slot 1 is damaged ($reason.*Continuing from the backup" "$name.log" ||
-    fail "$name: no damage report: $(cat "$name.log")"
-  [[ -f $slot.damaged ]] || fail "$name: the damaged save was not set aside"
+  if "$PRAEL_RUN_DIR/game" --headless --server --name Keeper --seed 7 --slot 1 --frames 5 >"$name.out" 2>&1; then
+    fail "$name: the game played on without the player's choice"
+  fi
+  grep -q "The save of slot 1 is damaged ($reason.*slot1.sav.bak is good. Start the game with --slot 1 --backup .*--slot 1 --new for a new quest" \
+    "$name.out" || fail "$name: the backup was not offered: $(cat "$name.out")"
+  [[ -f $slot.damaged && ! -f $slot ]] || fail "$name: the damaged save was not set aside"
+  cmp -s walk.sav $slot.bak || fail "$name: the backup was changed"
+  play "$name" --backup --frames 5
+  grep -q "CTestApp::StartQuest: The save of slot 1 is missing. Continuing from the backup" "$name.log" ||
+    fail "$name: --backup did not take the backup: $(cat "$name.log")"
   diff <(kept_world walk.world) <(kept_world "$name.world") >/dev/null || fail "$name: the backup did not continue"
 }
 cp walk.sav $slot && cp walk.sav $slot.bak

@@ -157,14 +157,14 @@ TEST_F(NetSetupTest, ReadingCutsTheTextsToTheirFields) {
 }
 
 TEST(NetSetup, AServerIsNeverHandedTheAddress) {
-  NetSetupChoice server = {true, "10.1.2.3", "Host", 0, false};
+  NetSetupChoice server = {true, "10.1.2.3", "Host", 0, false, false};
   CTestApp serverApp;
   ApplyNetSetupChoice(&serverApp, server);
   EXPECT_TRUE(serverApp.IsServer());
   EXPECT_STREQ(serverApp.GetServerAddress(), "");
   EXPECT_STREQ(serverApp.GetPlayerName(), "Host");
 
-  NetSetupChoice client = {false, "10.1.2.3", "Guest", 0, false};
+  NetSetupChoice client = {false, "10.1.2.3", "Guest", 0, false, false};
   CTestApp clientApp;
   ApplyNetSetupChoice(&clientApp, client);
   EXPECT_FALSE(clientApp.IsServer());

@@ -47,6 +47,14 @@ TEST(GameOptions, UsableCommandLines) {
   EXPECT_EQ(Parse({"--port", "65535"}).options.port, 65535);
 
   EXPECT_TRUE(Parse({"--name", ""}).options.HasSetupChoice()) << "an empty name is a choice too";
+  Parsed backup = Parse({"--backup", "--slot", "3"});
+  EXPECT_EQ(backup.result, OptionsResult::Run);
+  EXPECT_TRUE(backup.options.fromBackup);
+  NetSetupChoice choice;
+  FillNetSetupChoice(backup.options, &choice);
+  EXPECT_EQ(choice.slot, 3);
+  EXPECT_TRUE(choice.fromBackup);
+  EXPECT_FALSE(choice.newQuest);
   EXPECT_EQ(Parse({"--server", "--help"}).result, OptionsResult::Help);
 }
 
@@ -68,6 +76,8 @@ TEST(GameOptions, UnusableCommandLinesSayWhatIsWrong) {
       {{"--port", "65536"}, "--port needs a whole number from 1 to 65535"},
       {{"--port", "80a"}, "--port needs a whole number from 1 to 65535"},
       {{"--server", "--connect", "10.0.0.1"}, "--server and --connect exclude each other"},
+      {{"--server", "--backup"}, "--backup needs --slot N and excludes --new"},
+      {{"--slot", "2", "--new", "--backup"}, "--backup needs --slot N and excludes --new"},
   };
   for (const Case& c : cases) {
     const Parsed parsed = Parse(c.arguments);

@@ -1,7 +1,8 @@
 // The slot files: the save before each write becomes the backup, a write
 // that cannot finish leaves the old save in place, a damaged save is set
-// aside under its own name and the backup continues, a newer build's save is
-// left alone, and the slot list finds the newest and the first empty slot.
+// aside under its own name and its backup offered (and taken when asked), a
+// newer build's save is left alone, and the slot list finds the newest and
+// the first empty slot.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,8 +37,8 @@ class SaveSlotsTest : public ::testing::Test {
     game.keys = keys;
     return game;
   }
-  SlotStart Load(int slot, SaveGame* game) {
-    return LoadSlot(Saves().c_str(), slot, world, game, message, sizeof message);
+  SlotStart Load(int slot, SaveGame* game, bool takeBackup = false) {
+    return LoadSlot(Saves().c_str(), slot, world, takeBackup, game, message, sizeof message);
   }
 
   ScopedTempDir folder;
@@ -87,20 +88,31 @@ TEST_F(SaveSlotsTest, WriteThatCannotFinishLeavesTheOldSave) {
   EXPECT_EQ(game.keys, 1);
 }
 
-TEST_F(SaveSlotsTest, DamagedSaveIsSetAsideAndTheBackupContinues) {
+TEST_F(SaveSlotsTest, DamagedSaveIsSetAsideAndTheBackupOfferedUntilTaken) {
   ASSERT_TRUE(WriteSlot(Saves().c_str(), 3, GameWithKeys(1)));
   ASSERT_TRUE(WriteSlot(Saves().c_str(), 3, GameWithKeys(2)));
   std::string damaged = ReadFileText(Slot(3));
   damaged.resize(damaged.size() / 2);
   WriteFileText(Slot(3), damaged);
   SaveGame game;
-  EXPECT_EQ(Load(3, &game), SlotStart::FromBackup);
-  EXPECT_EQ(game.keys, 1);
+  EXPECT_EQ(Load(3, &game), SlotStart::BackupOffered);
+  EXPECT_TRUE(game == SaveGame()) << "nothing is loaded before the player chose";
   EXPECT_NE(std::strstr(message, "slot3.sav.damaged"), nullptr) << message;
   EXPECT_NE(std::strstr(message, "check word"), nullptr) << message;
+  EXPECT_NE(std::strstr(message, "slot3.sav.bak is good"), nullptr) << message;
   // Nothing lost: the damaged bytes are kept aside, the backup stays.
   EXPECT_EQ(ReadFileText(Slot(3, ".damaged")), damaged);
   EXPECT_FALSE(Exists(Slot(3)));
+  EXPECT_EQ(ReadFileText(Slot(3, ".bak")), WriteSaveText(GameWithKeys(1)));
+
+  // The next start finds the save gone and offers the backup again, until
+  // the player takes it.
+  EXPECT_EQ(Load(3, &game), SlotStart::BackupOffered);
+  EXPECT_NE(std::strstr(message, "slot 3 is missing"), nullptr) << message;
+  EXPECT_EQ(Load(3, &game, true), SlotStart::FromBackup);
+  EXPECT_EQ(game.keys, 1);
+  EXPECT_NE(std::strstr(message, "Continuing from the backup"), nullptr) << message;
+  EXPECT_EQ(ReadFileText(Slot(3, ".damaged")), damaged) << "a save set aside is set aside once";
   // The next save neither overwrites the backup with nothing nor fails.
   ASSERT_TRUE(WriteSlot(Saves().c_str(), 3, GameWithKeys(4)));
   EXPECT_EQ(ReadFileText(Slot(3, ".bak")), WriteSaveText(GameWithKeys(1)));
@@ -113,7 +125,7 @@ TEST_F(SaveSlotsTest, DamagedSaveWithoutGoodBackupStartsANewQuest) {
   WriteFileText(Slot(1, ".bak"), "");
   SaveGame game;
   game.keys = 77;
-  EXPECT_EQ(Load(1, &game), SlotStart::Damaged);
+  EXPECT_EQ(Load(1, &game, true), SlotStart::Damaged);
   EXPECT_TRUE(game == SaveGame());
   EXPECT_NE(std::strstr(message, "new quest"), nullptr) << message;
   EXPECT_TRUE(Exists(Slot(1, ".damaged")));
