@@ -8,7 +8,12 @@
 // then waits for the next client. It prints one line per event and runs
 // until it is stopped.
 //
-// Usage: fault_relay LISTEN_PORT SERVER_PORT SEED
+// Given a delay and a jitter it is a steady long link instead, a friend
+// across the country: every piece as it was read is held back for the delay
+// plus a random 0 to jitter ms (order is kept, so pieces bunch up behind a
+// late one), and nothing is stalled or cut.
+//
+// Usage: fault_relay LISTEN_PORT SERVER_PORT SEED [DELAY_MS JITTER_MS]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -47,6 +52,14 @@ struct Direction {
 
 std::mt19937 g_random;
 
+// The link's behaviour: the bad network by default, or a steady delay.
+struct LinkShape {
+  bool steady = false;
+  int delayMs = 0;
+  int jitterMs = 120;
+};
+LinkShape g_shape;
+
 int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(g_random); }
 
 int ListenOn(int port) {
@@ -83,12 +96,12 @@ int ConnectTo(int port) {
 // False when the sender has closed.
 bool ReadInto(Direction& direction) {
   for (;;) {
-    std::vector<unsigned char> buffer(static_cast<size_t>(Between(1, 700)));
+    std::vector<unsigned char> buffer(static_cast<size_t>(g_shape.steady ? 65536 : Between(1, 700)));
     const ssize_t got = recv(direction.from, buffer.data(), buffer.size(), MSG_DONTWAIT);
     if (got == 0) return false;
     if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     buffer.resize(static_cast<size_t>(got));
-    Clock::time_point due = Clock::now() + Milliseconds(Between(0, 120));
+    Clock::time_point due = Clock::now() + Milliseconds(g_shape.delayMs + Between(0, g_shape.jitterMs));
     if (!direction.pieces.empty() && due < direction.pieces.back().due) due = direction.pieces.back().due;
     direction.pieces.push_back(Piece{due, std::move(buffer)});
   }
@@ -114,7 +127,7 @@ bool WriteDue(Direction& direction) {
 
 void MaybeStall(Direction& direction) {
   // About one stall every two seconds in each direction at the 5 ms step.
-  if (Between(0, 399) != 0) return;
+  if (g_shape.steady || Between(0, 399) != 0) return;
   const int length = Between(300, 2000);
   direction.stalledUntil = Clock::now() + Milliseconds(length);
   std::printf("fault_relay: stalling %s for %d ms\n", direction.name, length);
@@ -123,11 +136,13 @@ void MaybeStall(Direction& direction) {
 void Relay(int client, int server, int link) {
   Direction up{"client to server", client, server, {}, 0, {}, 0};
   Direction down{"server to client", server, client, {}, 0, {}, 0};
-  const Clock::time_point cutAt = Clock::now() + Milliseconds(Between(3000, 8000));
+  const Clock::time_point cutAt =
+      g_shape.steady ? Clock::time_point::max() : Clock::now() + Milliseconds(Between(3000, 8000));
   const char* ending = "cut";
   while (Clock::now() < cutAt) {
     pollfd waits[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-    poll(waits, 2, 5);
+    // A steady link passes each piece on within a millisecond of its time.
+    poll(waits, 2, g_shape.steady ? 1 : 5);
     if (!ReadInto(up)) {
       ending = "client closed";
       break;
@@ -157,9 +172,18 @@ void Relay(int client, int server, int link) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: fault_relay LISTEN_PORT SERVER_PORT SEED\n");
+  if (argc != 4 && argc != 6) {
+    std::fprintf(stderr, "usage: fault_relay LISTEN_PORT SERVER_PORT SEED [DELAY_MS JITTER_MS]\n");
     return 2;
+  }
+  if (argc == 6) {
+    g_shape.steady = true;
+    g_shape.delayMs = std::atoi(argv[4]);
+    g_shape.jitterMs = std::atoi(argv[5]);
+    if (g_shape.delayMs < 0 || g_shape.jitterMs < 0) {
+      std::fprintf(stderr, "fault_relay: the delay and the jitter are milliseconds from 0 up\n");
+      return 2;
+    }
   }
   const int serverPort = std::atoi(argv[2]);
   g_random.seed(static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Figures of replicas drawn over a link with delay, from a client's --trace
+file and the two games' logs.
+
+  replica_figures.py steps TRACE
+      The largest drawn step of the other hero (uid 0) and of any monster
+      (uid 10 and up) from one frame to the next, as a ratio to its own
+      speed times the frame time. Its speed is the median of its steps per
+      millisecond over the frames it moved. Steps of more than 8 px are
+      knock-backs (13 to 16 px a frame, or a tile at once), stairs or
+      spawns, which the game shows at once on purpose (nothing walks more
+      than 3 px a frame): they are left out and counted, as are replicas
+      that moved in fewer than 30 frames. Prints "hero RATIO frames
+      LEFT_OUT" and "monsters RATIO frames LEFT_OUT".
+
+  replica_figures.py path CLIENT_TRACE SERVER_TRACE
+      How far each place where the client drew a monster lies from the
+      places the server had it at (its own trace, every frame): a replica
+      drawn from the server's states stays on the monster's own path, where
+      one that walks on its own between states strays from it at turns.
+      The server's hero must stay in the room. Prints "path POINTS p99 DISTANCE max DISTANCE".
+
+  replica_figures.py hits TRACE CLIENT_LOG SERVER_LOG
+      For every hit the server judged on a client's swing, the distance
+      between where the server judged the monster and where the client drew
+      it in the same frame of the swing. Prints one line per hit, then
+      "hits N p95 DISTANCE max DISTANCE".
+"""
+import math
+import re
+import sys
+
+KNOCK_BACK_PIXELS = 8.0
+CONSECUTIVE_MS = 20
+MOVING_FRAMES = 30
+
+
+def read_trace(path):
+    frames = {}  # t -> {uid: (x, y)}
+    pattern = re.compile(r"t=(\d+) uid=(\d+) x=(\S+) y=(\S+)")
+    with open(path) as trace:
+        for line in trace:
+            found = pattern.match(line)
+            if found:
+                t, uid = int(found.group(1)), int(found.group(2))
+                frames.setdefault(t, {})[uid] = (float(found.group(3)), float(found.group(4)))
+    return frames
+
+
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2]
+
+
+def print_spread(name, distances, percent):
+    """Prints "NAME COUNT pPERCENT DISTANCE max DISTANCE" ("-" for none)."""
+    if not distances:
+        print(f"{name} 0 p{percent} - max -")
+        return
+    ordered = sorted(distances)
+    at = ordered[min(len(ordered) - 1, math.ceil(percent / 100 * len(ordered)) - 1)]
+    print(f"{name} {len(ordered)} p{percent} {at:.1f} max {ordered[-1]:.1f}")
+
+
+def steps(trace_path):
+    frames = read_trace(trace_path)
+    times = sorted(frames)
+    moves = {}  # uid -> [(step, dt)]
+    left_out = {}  # uid -> steps left out as knock-backs
+    for before, after in zip(times, times[1:]):
+        dt = after - before
+        if dt <= 0 or dt > CONSECUTIVE_MS:
+            continue
+        for uid, (x, y) in frames[after].items():
+            if uid not in frames[before]:
+                continue
+            bx, by = frames[before][uid]
+            step = math.hypot(x - bx, y - by)
+            if step <= KNOCK_BACK_PIXELS:
+                moves.setdefault(uid, []).append((step, dt))
+            else:
+                left_out[uid] = left_out.get(uid, 0) + 1
+    largest = {"hero": (0.0, 0, 0), "monsters": (0.0, 0, 0)}
+    for uid, taken in moves.items():
+        moving = [(step, dt) for step, dt in taken if step > 0.01]
+        if len(moving) < MOVING_FRAMES:
+            continue
+        speed = median([step / dt for step, dt in moving])
+        ratio = max(step / (speed * dt) for step, dt in taken)
+        group = "hero" if uid < 10 else "monsters"
+        best, counted, dropped = largest[group]
+        largest[group] = (max(best, ratio), counted + len(moving), dropped + left_out.get(uid, 0))
+    for group, (ratio, counted, dropped) in largest.items():
+        print(f"{group} {ratio:.2f} {counted} {dropped}")
+
+
+def path(client_path, server_path):
+    cell = 16
+    grid = {}  # (uid, cell x, cell y) -> server places
+    for places in read_trace(server_path).values():
+        for uid, (x, y) in places.items():
+            if uid >= 10:
+                grid.setdefault((uid, int(x // cell), int(y // cell)), []).append((x, y))
+    distances = []
+    for places in read_trace(client_path).values():
+        for uid, (x, y) in places.items():
+            if uid < 10:
+                continue
+            near = [p for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                    for p in grid.get((uid, int(x // cell) + dx, int(y // cell) + dy), [])]
+            # Nothing in the neighbouring cells: at least a cell away.
+            distances.append(min((math.hypot(x - px, y - py) for px, py in near), default=float(cell)))
+    print_spread("path", distances, 99)
+
+
+def hits(trace_path, client_log, server_log):
+    frames = read_trace(trace_path)
+    times = sorted(frames)
+    swings = {}  # seen tick -> client time of the swing
+    with open(client_log) as log:
+        for line in log:
+            found = re.search(r"swing at t=(\d+) seeing tick (\S+)", line)
+            if found:
+                swings[found.group(2)] = int(found.group(1))
+    distances = []
+    seen = None
+    with open(server_log) as log:
+        for line in log:
+            found = re.search(r"swings seeing tick (\S+),", line)
+            if found:
+                seen = found.group(1)
+                continue
+            found = re.search(r"hits (\d+) at \((\S+), (\S+)\) in its frame (\d+)", line)
+            if not found or seen not in swings:
+                continue
+            uid, x, y, frame = int(found.group(1)), float(found.group(2)), float(found.group(3)), int(found.group(4))
+            start = next((i for i, t in enumerate(times) if t >= swings[seen]), None)
+            if start is None or start + frame - 1 >= len(times):
+                continue
+            drawn = frames[times[start + frame - 1]].get(uid)
+            if drawn is None:
+                continue
+            distance = math.hypot(drawn[0] - x, drawn[1] - y)
+            distances.append(distance)
+            print(f"hit {uid} swing t={swings[seen]} frame {frame}: server ({x:.1f}, {y:.1f}) "
+                  f"client ({drawn[0]:.1f}, {drawn[1]:.1f}) {distance:.1f} px")
+    print_spread("hits", distances, 95)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "steps":
+        steps(sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == "path":
+        path(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 5 and sys.argv[1] == "hits":
+        hits(sys.argv[2], sys.argv[3], sys.argv[4])
+    else:
+        sys.exit(__doc__)

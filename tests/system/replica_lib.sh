@@ -1,0 +1,80 @@
+# Helpers of the runs through a link with delay (sourced after lib.sh and
+# replication_lib.sh): two real games, headless, through fault_relay as a
+# steady link, in the south meadow, which the run's world fills with eight
+# blue Pelvoks (two blows each, so a struck one stays to be struck again).
+# The server's hero goes first and walks left and right across the meadow;
+# the client's hero follows, then walks a little in each direction and
+# swings four times. Both games write a --trace; replica_figures.py
+# reads them.
+
+REPLICA_FIGURES="$PRAEL_SOURCE_DIR/tests/system/replica_figures.py"
+REPLICA_RELAY="$PRAEL_BINARY_DIR/tests/system/fault_relay"
+# Ports of their own: a game someone left on the usual port does not matter.
+REPLICA_SERVER_PORT=3217
+REPLICA_RELAY_PORT=3216
+
+# wait_for_port PORT SECONDS: something listens on TCP port PORT.
+wait_for_port() {
+  local hex tenth
+  hex=$(printf '%04X' "$1")
+  for tenth in $(seq 1 $(($2 * 10))); do
+    if cat /proc/net/tcp /proc/net/tcp6 2>/dev/null |
+      awk -v port=":$hex" '$4 == "0A" && substr($2, length($2) - 4) == port { found = 1 } END { exit !found }'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "nothing listens on port $1 after $2 s"
+}
+
+# play_through_relay DELAY_MS JITTER_MS ROUNDS SERVER_DIR CLIENT_DIR: one run,
+# ROUNDS rounds of the client's four swinging walks (2.8 s each); both games
+# have ended when it returns.
+play_through_relay() {
+  local delay=$1 jitter=$2 rounds=$3 server_dir=$4 client_dir=$5
+  [[ -x "$REPLICA_RELAY" ]] || fail "$REPLICA_RELAY is not built"
+  copy_world_rooms
+  meadow_spawns "PelvokBlue 8 8"
+  install_test_world "$server_dir" "$client_dir"
+
+  local client_moves=("300 press down" "2300 release down") time=2500 round key swing
+  for ((round = 0; round < rounds; ++round)); do
+    for key in down left up right; do
+      client_moves+=("$time press $key" "$((time + 200)) release $key")
+      for swing in 100 250 400 550; do
+        client_moves+=("$((time + swing)) press space" "$((time + swing + 50)) release space")
+      done
+      time=$((time + 700))
+    done
+  done
+  client_moves+=("$time press lctrl" "$((time + 50)) release lctrl")
+  # A script's lines go in the order of their times.
+  mapfile -t client_moves < <(printf '%s\n' "${client_moves[@]}" | sort -n -s -k 1,1)
+  input_script "$client_dir/input.txt" "${client_moves[@]}"
+  local server_moves=("300 press down" "2300 release down")
+  for ((time = 4000; time < 2500 + rounds * 2800 + 4000; time += 2000)); do
+    server_moves+=("$time press left" "$((time + 900)) release left" "$((time + 1000)) press right"
+      "$((time + 1900)) release right")
+  done
+  input_script "$server_dir/input.txt" "${server_moves[@]}"
+
+  start_game "$server_dir" out.txt --server --port $REPLICA_SERVER_PORT --name Host --input input.txt \
+    --dump-world world.txt --trace trace.txt
+  local server=$STARTED_PID
+  wait_for_port $REPLICA_SERVER_PORT 30
+  # The server's hero fills the meadow before the client comes.
+  wait_for_log "$server_dir/log.txt" "CTestApp::Spawn: Blue Pelvok" 30 "$server"
+  "$REPLICA_RELAY" $REPLICA_RELAY_PORT $REPLICA_SERVER_PORT 25 "$delay" "$jitter" >"$server_dir/relay.txt" 2>&1 &
+  local relay=$!
+  CLEANUP_PIDS+=("$relay")
+  wait_for_port $REPLICA_RELAY_PORT 10
+  start_game "$client_dir" out.txt --connect 127.0.0.1 --port $REPLICA_RELAY_PORT --name Guest --seed 6 \
+    --input input.txt --dump-world world.txt --trace trace.txt
+  local client=$STARTED_PID
+  wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+  wait_for_log "$server_dir/log.txt" "Guest's hero uses its item" 90 "$server"
+  sleep 1
+  end_together "$server" "$client"
+  kill "$relay" 2>/dev/null || true
+  wait "$relay" 2>/dev/null || true
+}
