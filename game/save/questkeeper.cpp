@@ -25,6 +25,7 @@ T Clamp(T value, T low, T high) {
 // that a save never fails its own checks.
 constexpr float kMostHearts = 20.0f;
 constexpr int32_t kMostCounter = 999;
+constexpr int32_t kMostTally = 9999999;
 constexpr size_t kMostReturnPoints = 16;
 constexpr float kWorldWidthPixels = PraelRenderer::kMapWidth * PraelRenderer::kTileSize - 1.0f;
 constexpr float kWorldHeightPixels =
@@ -126,6 +127,8 @@ bool QuestKeeper::TileStandable(int column, int row) const {
   return !m_world->TileBlocks(m_world->GetMapTile(column, row, 0), PraelRenderer::kBlocksAll);
 }
 
+size_t QuestKeeper::QuestObjectCount() const { return m_state != nullptr ? m_state->ObjectCount() : 0; }
+
 QuestKeeper::ProgressMark QuestKeeper::MarkOf(const Aveth& hero) const {
   ProgressMark mark;
   mark.keys = hero.keys;
@@ -133,6 +136,11 @@ QuestKeeper::ProgressMark QuestKeeper::MarkOf(const Aveth& hero) const {
   mark.sword = hero.swordIndex;
   mark.boomerang = hero.boomerangIndex;
   VisitOpenedDoors([&mark](int, int, int) { ++mark.openedDoors; });
+  if (m_state != nullptr) {
+    for (size_t object = 0; object < m_state->ObjectCount(); ++object)
+      if (m_state->IsDone(object)) ++mark.objectsDone;
+    mark.treasureTaken = m_state->treasureTaken;
+  }
   return mark;
 }
 
@@ -155,7 +163,21 @@ void QuestKeeper::TakeFrom(const Aveth& hero, bool host) {
       hero.returnPoints.size() > kMostReturnPoints ? hero.returnPoints.size() - kMostReturnPoints : 0;
   for (size_t index = first; index < hero.returnPoints.size(); ++index)
     m_save.returnPoints.push_back(TileOf(hero.returnPoints[index]));
-  if (host) m_save.openedDoors = OpenedDoors();
+  if (host) TakeQuestFrom(*m_state);
+}
+
+void QuestKeeper::TakeQuestFrom(const QuestState& state) {
+  m_save.openedDoors = OpenedDoors();
+  m_save.objectsDone.clear();
+  for (size_t object = 0; object < state.ObjectCount(); ++object)
+    if (state.IsDone(object)) m_save.objectsDone.push_back(static_cast<int32_t>(object));
+  m_save.roomsSeen.clear();
+  for (int y = 0; y < QuestBook::kRoomsY; ++y)
+    for (int x = 0; x < QuestBook::kRoomsX; ++x)
+      if (state.WasRoomSeen(x, y)) m_save.roomsSeen.push_back({x, y});
+  m_save.deaths = Clamp(state.deaths, 0, kMostTally);
+  m_save.monstersBeaten = Clamp(state.monstersBeaten, 0, kMostTally);
+  m_save.treasureTaken = state.treasureTaken;
 }
 
 void QuestKeeper::GiveTo(Aveth* hero, bool host) const {
@@ -174,4 +196,9 @@ void QuestKeeper::GiveTo(Aveth* hero, bool host) const {
   if (!host) return;
   for (const SavedDoor& door : m_save.openedDoors)
     *m_world->GetRoomRecord(door.roomColumn, door.roomRow)->DoorOfSide(door.side) = DOOR_OPEN;
+  for (const int32_t object : m_save.objectsDone) m_state->MarkDone(static_cast<size_t>(object));
+  for (const SavedRoom& room : m_save.roomsSeen) m_state->MarkRoomSeen(room.x, room.y);
+  m_state->deaths = m_save.deaths;
+  m_state->monstersBeaten = m_save.monstersBeaten;
+  m_state->treasureTaken = m_save.treasureTaken;
 }

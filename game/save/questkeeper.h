@@ -53,6 +53,7 @@ class QuestKeeper : public SaveWorld {
 
   int MapDoorState(int roomColumn, int roomRow, int side) const override;
   bool TileStandable(int column, int row) const override;
+  size_t QuestObjectCount() const override;
 
  private:
   // What a find changes; a save is due when it differs from the last one.
@@ -62,6 +63,8 @@ class QuestKeeper : public SaveWorld {
     int32_t sword = -2;
     int32_t boomerang = -2;
     size_t openedDoors = 0;
+    size_t objectsDone = 0;
+    bool treasureTaken = false;
     bool operator==(const ProgressMark&) const = default;
   };
   ProgressMark MarkOf(const Aveth& hero) const;
@@ -70,6 +73,8 @@ class QuestKeeper : public SaveWorld {
   template <typename Visit>
   void VisitOpenedDoors(Visit visit) const;
   void TakeFrom(const Aveth& hero, bool host);
+  // The host's world part: doors, quest objects, rooms seen, figures.
+  void TakeQuestFrom(const QuestState& state);
   void GiveTo(Aveth* hero, bool host) const;
 
   char m_folder[1024] = {};

@@ -1,8 +1,10 @@
 #include "game/save/savecheck.h"
 
 #include <cmath>
+#include <vector>
 
 #include "game/render/rendprael.h"
+#include "game/world/questbook.h"
 
 namespace {
 
@@ -26,6 +28,34 @@ bool CheckTile(const SavedTile& tile, const char* what, const SaveWorld& world, 
   if (world.TileStandable(tile.column, tile.row)) return true;
   problem->Set(SaveStatus::Damaged, "%s (%d, %d) is no place a hero can stand", what, tile.column, tile.row);
   return false;
+}
+
+// The quest's objects and rooms; their ranges the file's reader checked.
+bool CheckQuest(const SaveGame& game, const SaveWorld& world, SaveProblem* problem) {
+  std::vector<bool> done(world.QuestObjectCount(), false);
+  for (const int32_t object : game.objectsDone) {
+    if (object < 0 || static_cast<size_t>(object) >= done.size()) {
+      problem->Set(SaveStatus::Damaged, "quest object %d is done, but the world's quest has %zu objects",
+                   object, done.size());
+      return false;
+    }
+    if (done[static_cast<size_t>(object)]) {
+      problem->Set(SaveStatus::Damaged, "quest object %d is done twice", object);
+      return false;
+    }
+    done[static_cast<size_t>(object)] = true;
+  }
+  bool seen[QuestBook::kRoomsY][QuestBook::kRoomsX] = {};
+  for (const SavedRoom& room : game.roomsSeen) {
+    if (room.x < 0 || room.x >= QuestBook::kRoomsX || room.y < 0 || room.y >= QuestBook::kRoomsY ||
+        seen[room.y][room.x]) {
+      problem->Set(SaveStatus::Damaged, "room (%d, %d) is seen twice or lies outside the world", room.x,
+                   room.y);
+      return false;
+    }
+    seen[room.y][room.x] = true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -52,5 +82,5 @@ bool CheckSaveAgainstWorld(const SaveGame& game, const SaveWorld& world, SavePro
     }
     seen = true;
   }
-  return true;
+  return CheckQuest(game, world, problem);
 }

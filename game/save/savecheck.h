@@ -1,7 +1,10 @@
 // The check of a save against the world it is to be played in: every place
 // in it must be one a hero can stand on, every opened door one the world map
-// has closed. Run before any value of the save is used.
+// has closed, every quest object done one the world's quest has; nothing is
+// done, opened or seen twice. Run before any value of the save is used.
 #pragma once
+
+#include <cstddef>
 
 #include "game/save/savefile.h"
 #include "game/save/savegame.h"
@@ -15,6 +18,8 @@ class SaveWorld {
   virtual int MapDoorState(int roomColumn, int roomRow, int side) const = 0;
   // Whether a hero may stand with its feet on this map tile.
   virtual bool TileStandable(int column, int row) const = 0;
+  // How many objects the world's quest has (QuestBook::Objects()).
+  virtual size_t QuestObjectCount() const = 0;
 };
 
 // False, with `problem` saying which value and why, when the save does not

@@ -1,6 +1,6 @@
 // The save file. Text, one "key values" line each, '\n' at every line's end:
 //
-//   PRAEL SAVE 1           magic word and version: always the first line
+//   PRAEL SAVE 2           magic word and version: always the first line
 //   name Anna              the player's name: printable ASCII, at most 63
 //   quest_seconds 754.25   time played in this quest, 0 to 10,000,000
 //   most_health 3          the hero's most health, in hearts: 1 to 20
@@ -17,15 +17,29 @@
 //   door 7 6 3             a door opened in the world: room column (0-15),
 //                          room row (0-37), side (1 top, 2 bottom, 3 right,
 //                          4 left); 0 to 2,432 lines
+//   deaths 4               (since version 2) the heroes' deaths, 0 to 9,999,999
+//   monsters_beaten 31     (since version 2) 0 to 9,999,999
+//   treasure 0             (since version 2) the treasure taken: 0 or 1
+//   done 12                (since version 2) a quest object done (a chest
+//                          opened, a prize taken, a ware bought, a barrier
+//                          opened, a guardian beaten): its index in the
+//                          world's quest, 0 to 1,023; 0 to 1,024 lines
+//   seen 7 6               (since version 2) a room seen: column 0-15, row
+//                          0-29; 0 to 480 lines
 //   crc32 1a2b3c4d         CRC-32 of every byte before this line, 8 lower-case
 //                          hex digits: always the last line
 //
 // Numbers are decimal; real numbers are written with nine significant digits,
-// which gives back the very float that was saved. Every key but return and
-// door comes exactly once, in any order. An unknown key, a missing or doubled
-// one, a number out of its range, a line that is not "key values" or a wrong
-// check word make the file damaged. The first and last lines keep their form
-// in every version, so that a newer file is told apart from a damaged one.
+// which gives back the very float that was saved. Every key but return, door,
+// done and seen comes exactly once, in any order. An unknown key, a key newer
+// than the file's version, a missing or doubled one, a number out of its
+// range, a line that is not "key values" or a wrong check word make the file
+// damaged. The first and last lines keep their form in every version, so that
+// a newer file is told apart from a damaged one.
+//
+// Older versions are read with their own keys, then converted step by step:
+//   1 -> 2: no quest object done, no death, no monster beaten, the treasure
+//           not taken; the room of the hero's place is the one room seen.
 #include "game/save/savefile.h"
 
 #include <cerrno>
@@ -36,6 +50,7 @@
 #include <cstring>
 
 #include "game/save/crc32.h"
+#include "game/world/questbook.h"
 
 namespace {
 
@@ -50,6 +65,11 @@ constexpr int kMostReturnPoints = 16;
 constexpr double kMapColumns = 16 * 16;
 constexpr double kMapRows = 38 * 11;
 constexpr int kMostDoors = 16 * 38 * 4;
+constexpr double kMostTally = 9999999.0;
+constexpr int kMostObjects = 1024;
+constexpr int kMostRoomsSeen = QuestBook::kRoomsX * QuestBook::kRoomsY;
+constexpr int kRoomPixelsWide = 16 * 32;
+constexpr int kRoomPixelsHigh = 11 * 32;
 
 struct NumberRange {
   double low;
@@ -68,6 +88,7 @@ struct SaveField {
   void (*store)(SaveGame* game, const double* values);
   int (*lines)(const SaveGame& game);
   void (*load)(const SaveGame& game, int line, double* values);
+  int since = 1;  // the first version with this key
 };
 
 constexpr NumberRange kColumn = {0, kMapColumns - 1, true};
@@ -184,6 +205,51 @@ const SaveField kFields[] = {
        v[1] = g.openedDoors[line].roomRow;
        v[2] = g.openedDoors[line].side;
      }},
+    {"deaths",
+     1,
+     {{0, kMostTally, true}},
+     1,
+     [](SaveGame* g, const double* v) { g->deaths = static_cast<int32_t>(v[0]); },
+     One,
+     [](const SaveGame& g, int, double* v) { v[0] = g.deaths; },
+     2},
+    {"monsters_beaten",
+     1,
+     {{0, kMostTally, true}},
+     1,
+     [](SaveGame* g, const double* v) { g->monstersBeaten = static_cast<int32_t>(v[0]); },
+     One,
+     [](const SaveGame& g, int, double* v) { v[0] = g.monstersBeaten; },
+     2},
+    {"treasure",
+     1,
+     {{0, 1, true}},
+     1,
+     [](SaveGame* g, const double* v) { g->treasureTaken = v[0] != 0; },
+     One,
+     [](const SaveGame& g, int, double* v) { v[0] = g.treasureTaken ? 1 : 0; },
+     2},
+    {"done",
+     1,
+     {{0, kMostObjects - 1, true}},
+     kMostObjects,
+     [](SaveGame* g, const double* v) { g->objectsDone.push_back(static_cast<int32_t>(v[0])); },
+     [](const SaveGame& g) { return static_cast<int>(g.objectsDone.size()); },
+     [](const SaveGame& g, int line, double* v) { v[0] = g.objectsDone[line]; },
+     2},
+    {"seen",
+     2,
+     {{0, QuestBook::kRoomsX - 1, true}, {0, QuestBook::kRoomsY - 1, true}},
+     kMostRoomsSeen,
+     [](SaveGame* g, const double* v) {
+       g->roomsSeen.push_back({static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1])});
+     },
+     [](const SaveGame& g) { return static_cast<int>(g.roomsSeen.size()); },
+     [](const SaveGame& g, int line, double* v) {
+       v[0] = g.roomsSeen[line].x;
+       v[1] = g.roomsSeen[line].y;
+     },
+     2},
 };
 constexpr int kFieldCount = static_cast<int>(sizeof kFields / sizeof kFields[0]);
 constexpr char kNameKey[] = "name";
@@ -247,7 +313,7 @@ const SaveField* FindField(const char* key, size_t length) {
 }
 
 // The body: every line between the magic word and the check word.
-bool ReadBody(const char* body, size_t size, SaveGame* game, SaveProblem* problem) {
+bool ReadBody(const char* body, size_t size, long version, SaveGame* game, SaveProblem* problem) {
   int seen[kFieldCount] = {};
   bool namesSeen = false;
   int lineNumber = 1;  // the magic word's
@@ -277,7 +343,7 @@ bool ReadBody(const char* body, size_t size, SaveGame* game, SaveProblem* proble
       continue;
     }
     const SaveField* field = FindField(line, keyLength);
-    if (field == nullptr) {
+    if (field == nullptr || field->since > version) {
       problem->Set(SaveStatus::Damaged, "line %d: unknown key \"%.*s\"", lineNumber,
                    static_cast<int>(keyLength < 24 ? keyLength : 24), line);
       return false;
@@ -301,7 +367,7 @@ bool ReadBody(const char* body, size_t size, SaveGame* game, SaveProblem* proble
     return false;
   }
   for (int index = 0; index < kFieldCount; ++index) {
-    if (kFields[index].mostLines == 1 && seen[index] != 1) {
+    if (kFields[index].mostLines == 1 && kFields[index].since <= version && seen[index] != 1) {
       problem->Set(SaveStatus::Damaged, "there is no %s line", kFields[index].key);
       return false;
     }
@@ -312,6 +378,19 @@ bool ReadBody(const char* body, size_t size, SaveGame* game, SaveProblem* proble
   }
   return true;
 }
+
+// 1 -> 2: the quest's state starts as a new quest's, except the room the
+// hero stands in, which it has seen.
+void ConvertVersion1To2(SaveGame* game) {
+  const int32_t roomX = static_cast<int32_t>(game->x) / kRoomPixelsWide;
+  const int32_t roomY = static_cast<int32_t>(game->y) / kRoomPixelsHigh;
+  if (roomX < QuestBook::kRoomsX && roomY < QuestBook::kRoomsY) game->roomsSeen.push_back({roomX, roomY});
+}
+
+// The converter from version (index + 1) to the next.
+void (*const kConverters[])(SaveGame* game) = {ConvertVersion1To2};
+static_assert(sizeof kConverters / sizeof kConverters[0] == kSaveVersion - 1,
+              "one converter per version step");
 
 // The version of the first line; false when the line is no save's.
 bool ReadMagic(const char* bytes, size_t size, size_t* bodyStart, long* version) {
@@ -403,7 +482,8 @@ bool ReadSaveText(const char* bytes, size_t size, SaveGame* game, SaveProblem* p
     problem->Set(SaveStatus::Damaged, "there is no save version %ld", version);
     return false;
   }
-  if (!ReadBody(bytes + bodyStart, checkStart - bodyStart, game, problem)) return false;
+  if (!ReadBody(bytes + bodyStart, checkStart - bodyStart, version, game, problem)) return false;
+  for (long step = version; step < kSaveVersion; ++step) kConverters[step - 1](game);
   problem->status = SaveStatus::Loaded;
   problem->text[0] = '\0';
   return true;

@@ -11,7 +11,7 @@
 
 // The version this build writes. A file of an older version is converted
 // step by step when read; a newer one is refused.
-inline constexpr int kSaveVersion = 1;
+inline constexpr int kSaveVersion = 2;
 // No save comes near this; a larger file is not read at all.
 inline constexpr size_t kMaxSaveBytes = 64 * 1024;
 

@@ -1,5 +1,6 @@
 // SaveGame: one quest slot's progress, as the save file keeps it. The host
-// keeps the world's progress (doors opened, quest time); every program keeps
+// keeps the world's progress (doors opened, the quest objects done, the rooms
+// seen, the quest's figures and time); every program keeps
 // its own hero (health, counters, items in hand, where it stands and the
 // staircases it came down by). A client keeps the world part it last had as a
 // host untouched: the host's world is the one played.
@@ -28,6 +29,13 @@ struct SavedDoor {
   bool operator==(const SavedDoor&) const = default;
 };
 
+// A room of the world's room grid (QuestBook::kRoomsX x kRoomsY).
+struct SavedRoom {
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const SavedRoom&) const = default;
+};
+
 struct SaveGame {
   static constexpr int kNameBytes = 64;  // as the player's name in the set-up
 
@@ -49,6 +57,11 @@ struct SaveGame {
 
   // ----- the world
   std::vector<SavedDoor> openedDoors;
+  std::vector<int32_t> objectsDone;  // QuestBook object indexes: chests opened, prizes taken ...
+  std::vector<SavedRoom> roomsSeen;
+  int32_t deaths = 0;  // both heroes'
+  int32_t monstersBeaten = 0;
+  bool treasureTaken = false;
 
   bool operator==(const SaveGame&) const = default;
 };

@@ -123,16 +123,21 @@ write("netgame", "client_server_plays_in_pieces",
 import zlib
 
 
-def save_body(version=1):
-    return (f"PRAEL SAVE {version}\nname Anna of the Lake\nquest_seconds 754.333313\nmost_health 5\nhealth 2.75\n"
+def save_body(version=2):
+    body = (f"PRAEL SAVE {version}\nname Anna of the Lake\nquest_seconds 754.333313\nmost_health 5\nhealth 2.75\n"
             "keys 3\ndralms 999\nsword 1\nboomerang -1\nitem 3\nplace 3488.125 1088.33337\nstand_up 120 83\n"
             "return 118 80\nreturn 40 300\ndoor 7 6 3\ndoor 15 37 4\n")
+    if version >= 2:
+        body += "deaths 4\nmonsters_beaten 31\ntreasure 1\ndone 0\ndone 5\ndone 17\nseen 7 7\nseen 6 3\nseen 11 17\n"
+    return body
 
 
 def sealed(body):
     return body + "crc32 %08x\n" % zlib.crc32(body.encode())
 
 
-write("save", "version1.sav", sealed(save_body()))
-write("save", "version1_body", save_body())
-write("save", "newer_version.sav", sealed(save_body(2)))
+write("save", "version1.sav", sealed(save_body(1)))
+write("save", "version1_body", save_body(1))
+write("save", "version2.sav", sealed(save_body(2)))
+write("save", "version2_body", save_body(2))
+write("save", "newer_version.sav", sealed(save_body(3)))

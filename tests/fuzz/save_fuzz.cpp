@@ -24,6 +24,7 @@ class StripedWorld final : public SaveWorld {
     return (roomColumn + roomRow) % 2 == 0 ? DOOR_LOCKED : DOOR_OPEN;
   }
   bool TileStandable(int column, int) const override { return column % 5 != 0; }
+  size_t QuestObjectCount() const override { return 40; }
 };
 
 void ReadOne(const char* bytes, size_t size) {

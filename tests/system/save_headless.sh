@@ -83,12 +83,12 @@ body walk.sav | sed 's/^door 7 19 1$/door 7 7 1/' >$slot && seal $slot
 damaged_case outside "room (7, 7) has no closed door on side 1"
 
 # ----- a newer build's save: refused, untouched
-body walk.sav | sed 's/^PRAEL SAVE 1$/PRAEL SAVE 2/' >$slot && seal $slot
+body walk.sav | sed 's/^PRAEL SAVE 2$/PRAEL SAVE 3/' >$slot && seal $slot
 cp $slot newer.sav
 if "$PRAEL_RUN_DIR/game" --headless --server --name Keeper --slot 1 --frames 5 >newer.out 2>&1; then
   fail "the game played a newer build's save"
 fi
-grep -q "saved by a newer build of Prael (save version 2; this build reads up to version 1)" newer.out ||
+grep -q "saved by a newer build of Prael (save version 3; this build reads up to version 2)" newer.out ||
   fail "no clear message for a newer save: $(cat newer.out)"
 cmp -s newer.sav $slot || fail "the newer save was changed"
 

@@ -1,5 +1,6 @@
-// The check of a save against the world: places a hero cannot stand on and
-// doors the map does not have closed are refused before anything is used.
+// The check of a save against the world: places a hero cannot stand on,
+// doors the map does not have closed and quest objects the world's quest
+// lacks are refused before anything is used.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,6 +24,7 @@ class RockWorld : public SaveWorld {
     return DOOR_NONE;
   }
   bool TileStandable(int column, int) const override { return column != 0; }
+  size_t QuestObjectCount() const override { return save_test::kQuestObjects; }
 };
 
 }  // namespace
@@ -68,6 +70,16 @@ TEST(SaveCheck, EveryPlaceAndDoorMustFitTheWorld) {
          g->openedDoors.push_back({7, 6, 3});
        },
        "opened twice"},
+      {"the quest's last object", [](SaveGame* g) { g->objectsDone.push_back(save_test::kQuestObjects - 1); },
+       nullptr},
+      {"an object the quest lacks", [](SaveGame* g) { g->objectsDone.push_back(save_test::kQuestObjects); },
+       "the world's quest has 20 objects"},
+      {"an object done twice", [](SaveGame* g) { g->objectsDone.push_back(5); }, "done twice"},
+      {"a room seen twice",
+       [](SaveGame* g) {
+         g->roomsSeen.push_back({6, 3});
+       },
+       "seen twice"},
   };
   const RockWorld world;
   for (const Case& c : cases) {

@@ -80,10 +80,18 @@ TEST(SaveFile, EachKindOfDamageIsRefusedWithItsReason) {
       {"last byte lost", good.substr(0, good.size() - 1), SaveStatus::Damaged, "check word"},
       {"flipped bit", flipped, SaveStatus::Damaged, "check word"},
       {"too large", good + std::string(kMaxSaveBytes, '#'), SaveStatus::Damaged, "larger"},
-      {"newer version", Edited("PRAEL SAVE 1", "PRAEL SAVE 2"), SaveStatus::TooNew, "newer build"},
-      {"version 0", Edited("PRAEL SAVE 1", "PRAEL SAVE 0"), SaveStatus::Damaged, "no save version"},
-      {"version not a number", Edited("PRAEL SAVE 1", "PRAEL SAVE 1x"), SaveStatus::Damaged,
+      {"newer version", Edited("PRAEL SAVE 2", "PRAEL SAVE 3"), SaveStatus::TooNew, "up to version 2"},
+      {"version 0", Edited("PRAEL SAVE 2", "PRAEL SAVE 0"), SaveStatus::Damaged, "no save version"},
+      {"version not a number", Edited("PRAEL SAVE 2", "PRAEL SAVE 2x"), SaveStatus::Damaged,
        "does not start"},
+      {"a version 2 key in version 1", Edited("PRAEL SAVE 2", "PRAEL SAVE 1"), SaveStatus::Damaged,
+       "unknown key \"deaths\""},
+      {"no deaths line", Edited("deaths 4\n", ""), SaveStatus::Damaged, "no deaths line"},
+      {"treasure 2", Edited("treasure 1", "treasure 2"), SaveStatus::Damaged, "treasure"},
+      {"object index too large", Edited("done 17", "done 1024"), SaveStatus::Damaged, "done"},
+      {"room seen below the world", Edited("seen 11 17", "seen 11 30"), SaveStatus::Damaged, "seen"},
+      {"negative tally", Edited("monsters_beaten 31", "monsters_beaten -1"), SaveStatus::Damaged,
+       "monsters_beaten"},
       {"keys above the limit", Edited("keys 3", "keys 1200"), SaveStatus::Damaged, "keys"},
       {"negative dralms", Edited("dralms 999", "dralms -1"), SaveStatus::Damaged, "dralms"},
       {"health above most", Edited("health 2.75", "health 6"), SaveStatus::Damaged, "more than most_health"},
@@ -114,12 +122,26 @@ TEST(SaveFile, EachKindOfDamageIsRefusedWithItsReason) {
 }
 
 // A save of each version this build has written; each must load, with the
-// values it was written with.
+// values it was written with (converted to this version), and this build
+// writes the newest fixture's bytes.
 TEST(SaveFile, FixtureOfEveryVersionLoads) {
-  const std::string text = ReadFileText(std::string(PRAEL_SAVE_FIXTURES_DIR) + "/version1.sav");
-  ASSERT_FALSE(text.empty());
-  SaveGame loaded;
-  SaveProblem problem;
-  ASSERT_TRUE(Read(text, &loaded, &problem)) << problem.text;
-  EXPECT_TRUE(loaded == save_test::SampleGame());
+  struct Case {
+    const char* file;
+    SaveGame expected;
+  };
+  const Case cases[] = {
+      {"version1.sav", save_test::SampleGameFromVersion1()},
+      {"version2.sav", save_test::SampleGame()},
+  };
+  static_assert(sizeof cases / sizeof cases[0] == kSaveVersion, "a fixture for every version");
+  for (const Case& c : cases) {
+    const std::string text = ReadFileText(std::string(PRAEL_SAVE_FIXTURES_DIR) + "/" + c.file);
+    ASSERT_FALSE(text.empty()) << c.file;
+    SaveGame loaded;
+    SaveProblem problem;
+    ASSERT_TRUE(Read(text, &loaded, &problem)) << c.file << ": " << problem.text;
+    EXPECT_TRUE(loaded == c.expected) << c.file;
+  }
+  EXPECT_EQ(WriteSaveText(save_test::SampleGame()),
+            ReadFileText(std::string(PRAEL_SAVE_FIXTURES_DIR) + "/version2.sav"));
 }

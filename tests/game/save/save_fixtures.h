@@ -1,5 +1,5 @@
 // A save with a value in every field, the one the version fixtures were
-// written from.
+// written from (version 1 without the quest's state).
 #pragma once
 
 #include <cstring>
@@ -24,6 +24,26 @@ inline SaveGame SampleGame() {
   game.standUpTile = {120, 83};
   game.returnPoints = {{118, 80}, {40, 300}};
   game.openedDoors = {{7, 6, 3}, {15, 37, 4}};
+  game.objectsDone = {0, 5, 17};
+  game.roomsSeen = {{7, 7}, {6, 3}, {11, 17}};
+  game.deaths = 4;
+  game.monstersBeaten = 31;
+  game.treasureTaken = true;
+  return game;
+}
+
+// The quest objects the worlds of the save tests have.
+constexpr size_t kQuestObjects = 20;
+
+// The sample as a version 1 file kept it, converted to this version: no
+// quest object done, no figures, and the room of its place seen.
+inline SaveGame SampleGameFromVersion1() {
+  SaveGame game = SampleGame();
+  game.objectsDone.clear();
+  game.roomsSeen = {{6, 3}};
+  game.deaths = 0;
+  game.monstersBeaten = 0;
+  game.treasureTaken = false;
   return game;
 }
 

@@ -24,6 +24,7 @@ class OpenWorld : public SaveWorld {
  public:
   int MapDoorState(int, int, int) const override { return DOOR_LOCKED; }
   bool TileStandable(int, int) const override { return true; }
+  size_t QuestObjectCount() const override { return 64; }  // more than any sample has
 };
 
 class SaveSlotsTest : public ::testing::Test {
