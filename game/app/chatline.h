@@ -14,6 +14,8 @@ class ChatLine {
 
   bool IsOpen() const { return m_open; }
   void Open();
+  // Drops the line, as Escape does.
+  void Close() { m_open = false; }
   // One key press while the line is open; kSend leaves the text in Text()
   // until the next Open.
   Outcome Press(unsigned key, bool shift);

@@ -10,6 +10,8 @@
 
 #include "game/app/datafolder.h"
 #include "game/app/frameclock.h"
+#include "game/app/gamesettings.h"
+#include "game/app/gamesettingsstore.h"
 #include "game/app/netsetup.h"
 #include "game/app/options.h"
 #include "game/app/testapp.h"
@@ -64,9 +66,32 @@ const char* AbsolutePath(const char* path, char* out, size_t size) {
   return out;
 }
 
+// The dialog starts with the fields of the last game.
+void RememberedChoice(const GameSettings& settings, NetSetupChoice* choice) {
+  std::memset(choice, 0, sizeof *choice);
+  choice->isServer = settings.host;
+  std::snprintf(choice->serverAddress, sizeof choice->serverAddress, "%s", settings.serverAddress);
+  std::snprintf(choice->playerName, sizeof choice->playerName, "%s", settings.playerName);
+}
+
+void RememberChoice(const NetSetupChoice& choice, GameSettings* settings) {
+  settings->host = choice.isServer;
+  std::snprintf(settings->serverAddress, sizeof settings->serverAddress, "%s", choice.serverAddress);
+  std::snprintf(settings->playerName, sizeof settings->playerName, "%s", choice.playerName);
+}
+
+// The command line wins over the settings file.
+Orvix::WindowOptions ChooseWindow(const GameOptions& options, const GameSettings& settings) {
+  Orvix::WindowOptions window;
+  window.scale = options.scale > 0 ? options.scale : settings.scale;
+  window.fullscreen = options.fullscreen || settings.fullscreen;
+  window.smooth = settings.smooth;
+  return window;
+}
+
 // False when the game could not start (it has said why).
-bool RunGame(const NetSetupChoice& choice, const GameOptions& options, Orvix::InputScript* script, int argc,
-             char** argv) {
+bool RunGame(const NetSetupChoice& choice, const GameOptions& options, const GameSettings& settings,
+             Orvix::InputScript* script, int argc, char** argv) {
   CTestApp app;
   Orvix::LaunchContext context;
   std::memset(&context, 0, sizeof context);
@@ -82,6 +107,8 @@ bool RunGame(const NetSetupChoice& choice, const GameOptions& options, Orvix::In
   app.SetInputScript(script);
   app.SetWorldDumpPath(options.worldDump);
   app.SetTracePath(options.trace);
+  app.SetWindowOptions(ChooseWindow(options, settings));
+  app.SetSettings(settings);
   app.Launch(&context);
   return !app.StartFailed();
 }
@@ -158,22 +185,29 @@ int main(int argc, char** argv) {
   }
 
   std::srand(options.hasSeed ? options.seed : Orvix::GetTickCount());
+  GameSettings settings;
+  LoadGameSettings(&settings);
   NetSetupChoice choice;
   if (options.HasSetupChoice()) {
-    FillNetSetupChoice(options, &choice);
+    FillNetSetupChoice(options, &choice);  // and not remembered
     if (choice.newQuest && choice.slot == 0 && !ChooseEmptySlot(&choice)) {
       std::fprintf(stderr, "game: --new: every quest slot holds a quest; give --slot N to start one again\n");
       OX_DELETE script;
       return 2;
     }
-  } else if (!RunNetSetupDialog(&choice, options.port)) {
-    OX_DELETE script;
-    return 0;
+  } else {
+    RememberedChoice(settings, &choice);
+    if (!RunNetSetupDialog(&choice, options.port)) {
+      OX_DELETE script;
+      return 0;
+    }
+    RememberChoice(choice, &settings);
+    SaveGameSettings(settings);
   }
   // A seeded headless game runs on the frame clock, so that it plays the same
   // way every time; the clock starts before the engine first reads it.
   if (headless && options.hasSeed) FrameClock::Install();
-  const bool played = RunGame(choice, options, script, argc, argv);
+  const bool played = RunGame(choice, options, settings, script, argc, argv);
   if (FrameClock::IsInstalled()) FrameClock::Uninstall();
   return played ? 0 : 1;
 }

@@ -147,6 +147,13 @@ void ShowFoundGames(COrvixDialog* dialog, const std::vector<FoundGame>& found) {
   dialog->SetListSelection(kNetSetupGameList, selected);
 }
 
+void FillNetSetupDialog(COrvixDialog* dialog, const NetSetupChoice& choice) {
+  dialog->SetItemText(kNetSetupName, choice.playerName);
+  dialog->SetItemText(kNetSetupAddress, choice.serverAddress);
+  dialog->CheckButton(kNetSetupServerBox, choice.isServer);
+  ShowRole(dialog, choice.isServer);
+}
+
 void ReadNetSetupChoice(const COrvixDialog* dialog, NetSetupChoice* choice) {
   std::memset(choice, 0, sizeof *choice);
   choice->isServer = dialog->IsButtonChecked(kNetSetupServerBox);
@@ -164,6 +171,7 @@ bool RunNetSetupDialog(NetSetupChoice* choice, uint16_t port) {
     Orvix::MessageBoxA(nullptr, "Failed to create window", "Error", Orvix::MB_OK);
     return false;
   }
+  FillNetSetupDialog(dialog, *choice);
   // The list shows the games heard since its last refresh, so that a game
   // that ended leaves it.
   GameFinder finder;

@@ -65,11 +65,16 @@ Orvix::COrvixDialog* OpenNetSetupDialog(NetSetupFlags* flags);
 // one selected while it is still there.
 void ShowFoundGames(Orvix::COrvixDialog* dialog, const std::vector<FoundGame>& found);
 
+// Puts a choice's name, address and role into the dialog's controls, as the
+// player would.
+void FillNetSetupDialog(Orvix::COrvixDialog* dialog, const NetSetupChoice& choice);
+
 // Clears the choice and fills it from the dialog's controls and the slot
 // chosen.
 void ReadNetSetupChoice(const Orvix::COrvixDialog* dialog, NetSetupChoice* choice);
 
-// Shows the dialog and waits for the player, listing the games that answer
+// Shows the dialog, starting with `choice`'s name, address and role, and
+// waits for the player, whose choice then replaces it, listing the games that answer
 // on UDP `port` anew every SetupGames::kRefreshMs. False when the player quit
 // or the dialog could not be made (the player has then been told).
 bool RunNetSetupDialog(NetSetupChoice* choice, uint16_t port);

@@ -1,14 +1,20 @@
 #include "game/app/options.h"
 
+#include <SDL/SDL.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "game/app/gamesettingsstore.h"
+#include "game/app/keybindings.h"
 #include "game/app/netsetup.h"
 #include "game/save/saveslots.h"
 
 namespace {
+
+constexpr int kMaxWindowScale = 16;
 
 struct OptionSpec {
   const char* name;
@@ -123,6 +129,19 @@ bool ApplyTrace(GameOptions* options, const char* value, char* error, size_t err
   return StoreNonEmpty(value, &options->trace, "--trace needs a file name", error, errorSize);
 }
 
+bool ApplyScale(GameOptions* options, const char* value, char* error, size_t errorSize) {
+  long scale = 0;
+  if (!ParseWholeNumber(value, 1, kMaxWindowScale, &scale)) {
+    std::snprintf(error, errorSize, "--scale needs a whole number from 1 to %d, not \"%s\"", kMaxWindowScale,
+                  value);
+    return false;
+  }
+  options->scale = static_cast<int>(scale);
+  return true;
+}
+
+bool ApplyFullscreen(GameOptions* options, const char*, char*, size_t) { return options->fullscreen = true; }
+
 const OptionSpec kOptions[] = {
     {"--server", nullptr, "act as the server (skips the set-up dialog)", ApplyServer},
     {"--connect", "ADDRESS", "connect to the server at ADDRESS (skips the set-up dialog)", ApplyConnect},
@@ -141,6 +160,11 @@ const OptionSpec kOptions[] = {
      "with --slot N: when the slot's save is damaged or missing, continue from its backup (without --backup "
      "the backup is offered in a box, or, without a display, the game stops and says so)",
      ApplyBackup},
+    {"--scale", "N",
+     "open the window at N times the picture's size (1 to 16; without it, the largest that fits "
+     "two thirds of the screen's height)",
+     ApplyScale},
+    {"--fullscreen", nullptr, "start filling the screen (F11 or Alt+Enter switches back)", ApplyFullscreen},
     {"--headless", nullptr, "no window and no sound device; messages go to the console", ApplyHeadless},
     {"--frames", "N", "end the game after N frames, as closing its window would", ApplyFrames},
     {"--input", "FILE",
@@ -153,7 +177,8 @@ const OptionSpec kOptions[] = {
      "lasts exactly a 60th of a second of game time",
      ApplySeed},
     {"--dump-world", "FILE",
-     "at exit write one line per world entity: uid, typeId, name, position, health, state, remote",
+     "at exit (and on SIGUSR1) write one line per world entity: uid, typeId, name, position, health, state, "
+     "remote",
      ApplyDumpWorld},
     {"--log-window", nullptr, "open the log window at start (F12 opens and closes it while playing)",
      ApplyLogWindow},
@@ -238,14 +263,31 @@ void PrintGameUsage(FILE* out) {
     std::fprintf(out, "  %-18s ", left);
     PrintWrapped(out, spec.help);
   }
+  std::fprintf(
+      out, "\nKeys and pad buttons (game-controller numbers; change them in the menu's Controls page):\n");
+  const KeyBindings keys;
+  for (int i = 0; i < kGameActionCount; ++i) {
+    const GameAction action = static_cast<GameAction>(i);
+    std::fprintf(out, "  %-18s %s", KeyBindings::Caption(action),
+                 SDL_GetKeyName(static_cast<SDLKey>(keys.Key(action))));
+    if (keys.Button(action) != KeyBindings::kNoButton)
+      std::fprintf(out, ", pad button %d", keys.Button(action));
+    std::fprintf(out, "\n");
+  }
+  std::fprintf(out,
+               "  %-18s Alt+Enter also fills the screen; M mutes; F12 opens the log window\n\n"
+               "The menu (Escape): Resume, Controls, Sound (music and effects volumes), Quit; playing alone\n"
+               "it stops the world.\n",
+               "");
   std::fprintf(out,
                "\nFiles: run from the build's run folder, the game reads its data there and writes\n"
-               "log.txt and the memory reports (memory.log, memleaks.log, orvix-*.log) beside it.\n"
+               "log.txt, %s and the memory reports (memory.log, memleaks.log, orvix-*.log) beside it.\n"
                "Installed, it reads its data from share/prael beside its own folder and writes\n"
                "  the log and the memory reports to $XDG_STATE_HOME/prael (~/.local/state/prael),\n"
-               "  settings to $XDG_CONFIG_HOME/prael (~/.config/prael),\n"
+               "  settings (%s) to $XDG_CONFIG_HOME/prael (~/.config/prael),\n"
                "  saves to $XDG_DATA_HOME/prael (~/.local/share/prael),\n"
-               "and nothing into the folder it was started from.\n");
+               "and nothing into the folder it was started from.\n",
+               kSettingsFileName, kSettingsFileName);
 }
 
 void FillNetSetupChoice(const GameOptions& options, NetSetupChoice* choice) {

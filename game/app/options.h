@@ -28,6 +28,8 @@ struct GameOptions {
   bool find = false;                  // --find: list the games on the local network and exit
   const char* dataDir = nullptr;      // --data-dir FOLDER: where the data files are; null: looked for
   const char* trace = nullptr;        // --trace FILE: the drawn places of the replicas, every frame
+  int scale = 0;                      // --scale N: the window's whole multiple; 0 when not given
+  bool fullscreen = false;            // --fullscreen
 
   // Any set-up option skips the dialog; the others keep the dialog's defaults.
   bool HasSetupChoice() const {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/app/gamesettingsstore.h"
 #include "game/net/netconnection.h"
 #include "game/sound/sound.h"
 #include "orvix/core/logging.h"
@@ -50,5 +51,6 @@ bool CTestApp::Shutdown() {
   CloseTrace();
   ReleaseWorld();
   SoundShutdown();
+  SaveGameSettings(m_settings);
   return COrvixApp::Shutdown();
 }

@@ -29,12 +29,16 @@
 #include "game/app/chatline.h"
 #include "game/app/framepacer.h"
 #include "game/app/frameschedule.h"
+#include "game/app/gamesettings.h"
+#include "game/app/keypresses.h"
 #include "game/app/noticelist.h"
+#include "game/app/pausemenu.h"
 #include "game/save/questkeeper.h"
 #include "game/world/questbook.h"
 #include "game/world/queststate.h"
 #include "game/world/replicaclock.h"
 #include "orvix/core/orvix.h"
+#include "orvix/render/renderer.h"
 
 namespace Orvix {
 class InputScript;
@@ -83,8 +87,9 @@ class CTestApp : public Orvix::COrvixApp {
   // keyboard; the application owns the script from now on. Null keeps the
   // keyboard.
   void SetInputScript(Orvix::InputScript* script);
-  // Writes the entity list to this file when the game ends; null writes none.
-  void SetWorldDumpPath(const char* path) { m_worldDumpPath = path; }
+  // Writes the entity list to this file when the game ends, and whenever the
+  // process receives SIGUSR1; null writes none.
+  void SetWorldDumpPath(const char* path);
   void SetFrameWait(FramePacer::Wait wait) { m_pacer.SetWait(wait); }
   // The game always plays on TCP port 3203; tests that run several games side
   // by side give each its own (0 lets the system choose a free one).
@@ -92,14 +97,31 @@ class CTestApp : public Orvix::COrvixApp {
   // Writes the drawn places of the replicas to this file every frame (see
   // testapp_replicas.cpp); null writes none.
   void SetTracePath(const char* path) { m_tracePath = path; }
+  // How the window shows the game; read when the renderer starts.
+  void SetWindowOptions(const Orvix::WindowOptions& options) { m_windowOptions = options; }
+  // The player's keys, buttons and volumes (and what the settings file
+  // remembers besides); the menu changes them while the game runs.
+  void SetSettings(const GameSettings& settings) { m_settings = settings; }
+  const GameSettings& GetSettings() const { return m_settings; }
+  const PauseMenu& GetMenu() const { return m_menu; }
+  // Another player's hero is in the game: the world does not stop for the
+  // menu.
+  bool IsShared() const;
 
   // ----- frame steps, public for the tests that drive them one by one
   void HandleInput();
+  // The menu's part of the frame's input (testapp_menu.cpp): every key and
+  // pad button that went down goes to the menu while it is open; M mutes.
+  // Nothing is taken while `keysFree` is false (the chat line has them).
+  // True when the menu is open and took the frame's input.
+  bool HandleMenuInput(bool keysFree);
   void ScrollRooms();
   void CheckRoomCleared();
   // Takes an entity that has left the world list: freed at the next safe
   // point when the world owns it, left to its owner otherwise.
   void RetireEntity(Entity* entity);
+  // Writes the world dump when SIGUSR1 asked for one since the last call.
+  void WriteRequestedWorldDump();
   // Frees the world entities that ended since the last call.
   void ReleaseEndedEntities();
   // Writes one line per entity of the world list; false when the file cannot
@@ -227,6 +249,7 @@ class CTestApp : public Orvix::COrvixApp {
   void SendEnterRoom();
   // testapp_overlay.cpp
   Aveth* FindShownHero() const;
+  void DrawHud(const Aveth& hero);
   void DrawHearts(const Aveth& hero);
   void DrawCounter(int x, int y, int value);
   // testapp_notices.cpp
@@ -248,8 +271,9 @@ class CTestApp : public Orvix::COrvixApp {
   void AnswerDiscovery();
   // testapp_chat.cpp
   // Turns key presses into the chat line's edits; true while the line has
-  // the keys (it is open, or closed in this frame).
-  bool HandleChatKeys(Orvix::IInputHandler* input);
+  // the keys (it is open, or closed in this frame). `mayOpen`: the chat key
+  // may open the line in this frame.
+  bool HandleChatKeys(Orvix::IInputHandler* input, bool mayOpen);
   void SendChat(const char* text);
   void DrawChatLine();
   // testapp_rejoin.cpp
@@ -284,12 +308,19 @@ class CTestApp : public Orvix::COrvixApp {
   // Takes a culled entity out of the world and tells the client to do so.
   void CullEntity(Entity* entity);
   // testapp_frame.cpp
-  // True in the frame in which `key` goes down; `latch` remembers it is held.
-  bool KeyWentDown(Orvix::IInputHandler* input, unsigned key, bool* latch) const;
+  // True in the frame in which the action's key or pad button goes down.
+  bool ActionWentDown(GameAction action) const;
   void SendHeroAction(uint32_t messageType);
   // testapp_replicas.cpp
   void WriteTrace();
   void CloseTrace();
+  // testapp_menu.cpp
+  void RunMenuCommand(MenuCommand command);
+  void ToggleFullscreen();
+  // The music's and effects' volumes (and the mute) on every sound.
+  void ApplyVolumes();
+  // Something the settings file keeps has changed: it is written at once.
+  void SettingsChanged();
 
  public:
   // ----- the application's fields, as the world and the tests read them
@@ -308,10 +339,6 @@ class CTestApp : public Orvix::COrvixApp {
   NetConnection* connection = nullptr;  // owned
   FrameSchedule sendSchedule;           // the network tick's; starts with the first tick
   int32_t nextUid = kFirstSpawnedUid;
-  bool attackLatch = false;  // Space, Left Ctrl and Tab held since the last frame
-  bool itemLatch = false;
-  bool tabLatch = false;
-  bool logWindowLatch = false;  // F12
   int32_t syncCount = 0;
   bool syncParity = false;  // which half of the client's room the next broadcast sends
   QuestBook quest;          // "overworld1.quest": empty when the world has none
@@ -325,6 +352,10 @@ class CTestApp : public Orvix::COrvixApp {
   FramePacer m_pacer;
   FramePacer m_peerPacer = FramePacer::OnWallClock();  // a repeatable game's, while a peer plays along
   uint16_t m_gamePort = 3203;
+  Orvix::WindowOptions m_windowOptions;
+  GameSettings m_settings;
+  PauseMenu m_menu;
+  KeyPresses m_presses;                  // this frame's
   std::vector<Entity*> m_endedEntities;  // left the world, freed at the next safe point
   std::vector<Aveth*> m_retiredHeroes;   // remote heroes whose player left
   bool m_scrollEndedThisFrame = false;
@@ -333,8 +364,6 @@ class CTestApp : public Orvix::COrvixApp {
   DiscoveryResponder* m_discovery = nullptr;  // owned; null unless a listening server
   ChatLine m_chat;
   ChatFloodGate m_chatFlood;
-  static constexpr unsigned kChatKeyCount = 323;  // SDL 1.2's SDLK_LAST
-  bool m_chatKeysHeld[kChatKeyCount] = {};
   uint32_t m_rejoinUntilMs = 0;  // 0 while not trying to join a lost server again
   uint32_t m_nextRejoinMs = 0;
   QuestKeeper m_quest;

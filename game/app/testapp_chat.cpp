@@ -1,5 +1,6 @@
-// CTestApp: chat. Return opens a line at the bottom of the screen; while it
-// is open the keys type into it and the hero stands still. A line sent goes
+// CTestApp: chat. The chat key (Return unless the player chose another)
+// opens a line at the bottom of the screen; while it is open the keys type
+// into it and the hero stands still. A line sent goes
 // to the peer as message 5 (length u32 | the text and its terminating zero);
 // both sides show each line for 6 s and log it as "NAME: TEXT". A peer that
 // sends more than five lines in ten seconds has the rest dropped.
@@ -28,24 +29,17 @@ constexpr const char* kChatPrompt = "SAY:";
 
 }  // namespace
 
-bool CTestApp::HandleChatKeys(Orvix::IInputHandler* input) {
-  static_assert(kChatKeyCount == SDLK_LAST);
-  const bool shift = input->GetKeyState(SDLK_LSHIFT) || input->GetKeyState(SDLK_RSHIFT);
+bool CTestApp::HandleChatKeys(Orvix::IInputHandler* input, bool mayOpen) {
   const bool wasOpen = m_chat.IsOpen();
-  for (unsigned key = 0; key < kChatKeyCount; ++key) {
-    const bool down = input->GetKeyState(key);
-    const bool wentDown = down && !m_chatKeysHeld[key];
-    m_chatKeysHeld[key] = down;
-    if (!wentDown) continue;
-    if (!m_chat.IsOpen()) {
-      if (key == SDLK_RETURN && !wasOpen) m_chat.Open();
-      continue;
-    }
-    if (m_chat.Press(key, shift) == ChatLine::Outcome::kSend) SendChat(m_chat.Text());
+  if (!wasOpen) {
+    if (!mayOpen || !ActionWentDown(GameAction::Chat)) return false;
+    m_chat.Open();
+    return true;
   }
-  if (!wasOpen && !m_chat.IsOpen()) return false;
-  // Keys that typed into the line do not act on the hero when it closes.
-  attackLatch = itemLatch = tabLatch = true;
+  const bool shift = input->GetKeyState(SDLK_LSHIFT) || input->GetKeyState(SDLK_RSHIFT);
+  for (unsigned key = 0; key < KeyPresses::kKeyCount && m_chat.IsOpen(); ++key)
+    if (m_presses.KeyWentDown(key) && m_chat.Press(key, shift) == ChatLine::Outcome::kSend)
+      SendChat(m_chat.Text());
   return true;
 }
 

@@ -28,6 +28,7 @@ void CTestApp::Frame() {
   // Nothing walks the entity list here, so what ended in the last frame's
   // tick pass can go.
   ReleaseEndedEntities();
+  WriteRequestedWorldDump();
 
   if (m_framesRun == 1) PlaySound(kMusicOverworld);
   if (connection != nullptr) {
@@ -40,14 +41,20 @@ void CTestApp::Frame() {
   // After the states of this frame have come, before the hero meets them.
   ShowReplicas();
   HandleInput();
-  ScrollRooms();
-  UpdateWorldList();
+  // Alone, the open menu stops the world; with a peer it goes on.
+  const bool paused = m_menu.IsOpen() && !IsShared();
+  if (renderer != nullptr) renderer->SetWorldPaused(paused);
+  if (!paused) {
+    ScrollRooms();
+    UpdateWorldList();
+  }
 
   Orvix::IInputHandler* input = GetInputHandler();
   if (renderer != nullptr) renderer->RenderSprites(!scrolling);
   if (input != nullptr) input->DisableInput(scrolling);
-  if (!scrolling && isServer) CheckRoomCleared();
-  m_questState.questSeconds += GetTimeKey();
+  if (!scrolling && isServer && !paused) CheckRoomCleared();
+  // A paused game's time is not the quest's.
+  if (!paused) m_questState.questSeconds += GetTimeKey();
   // The view shows the local hero's room once a scroll has ended.
   if (!scrolling) m_questState.MarkRoomSeen(roomX, roomY);
   if (localHero != nullptr) m_quest.SaveOnFind(*localHero, isServer);
@@ -61,16 +68,6 @@ void CTestApp::Frame() {
   } else {
     m_pacer.WaitForNextFrame();
   }
-}
-
-bool CTestApp::KeyWentDown(Orvix::IInputHandler* input, unsigned key, bool* latch) const {
-  if (!input->GetKeyState(key)) {
-    *latch = false;
-    return false;
-  }
-  if (*latch) return false;
-  *latch = true;
-  return true;
 }
 
 // The peer's copy of the hero does the same; the position is not read there.
@@ -95,43 +92,58 @@ void CTestApp::SendHeroAction(uint32_t messageType) {
   connection->Send(message);
 }
 
+bool CTestApp::ActionWentDown(GameAction action) const {
+  const KeyBindings& keys = m_settings.bindings;
+  return m_presses.KeyWentDown(keys.Key(action)) || m_presses.ButtonWentDown(keys.Button(action));
+}
+
 // One walking direction at a time, in the order up, down, right, left; the
-// actions run once per press.
+// actions run once per press. While the chat line or the menu is open the
+// hero stands still; the press that closes either does not act again.
 void CTestApp::HandleInput() {
   Orvix::IInputHandler* input = GetInputHandler();
   if (input == nullptr || localHero == nullptr) return;
   EventParam a(0);
   EventParam b(0);
-  if (HandleChatKeys(input)) {
+  m_presses.Update(input);
+  const bool alt = input->GetKeyState(SDLK_LALT) || input->GetKeyState(SDLK_RALT);
+  // Alt with the chat key fills the screen rather than opening the line.
+  const bool chatting = HandleChatKeys(input, !m_menu.IsOpen() && !alt);
+  const bool inMenu = HandleMenuInput(!chatting);
+  if (chatting || inMenu) {
     localHero->SendEvent(Aveth::EV_STOP, &a, &b);
+    if (inMenu && ActionWentDown(GameAction::Fullscreen)) ToggleFullscreen();
     return;
   }
+  const KeyBindings& keys = m_settings.bindings;
   int walk = Aveth::EV_STOP;
-  if (input->GetKeyState(SDLK_UP))
+  if (keys.IsHeld(input, GameAction::WalkUp))
     walk = Aveth::EV_WALK_UP;
-  else if (input->GetKeyState(SDLK_DOWN))
+  else if (keys.IsHeld(input, GameAction::WalkDown))
     walk = Aveth::EV_WALK_DOWN;
-  else if (input->GetKeyState(SDLK_RIGHT))
+  else if (keys.IsHeld(input, GameAction::WalkRight))
     walk = Aveth::EV_WALK_RIGHT;
-  else if (input->GetKeyState(SDLK_LEFT))
+  else if (keys.IsHeld(input, GameAction::WalkLeft))
     walk = Aveth::EV_WALK_LEFT;
   localHero->SendEvent(walk, &a, &b);
 
-  // D goes down only where the room's stairs lead somewhere; elsewhere it
-  // would leave the hero in a field of walls.
-  if (input->GetKeyState(SDLK_d) && localHero->StairsDestination(nullptr))
+  if (ActionWentDown(GameAction::Fullscreen) || (alt && ActionWentDown(GameAction::Chat))) ToggleFullscreen();
+  if (ActionWentDown(GameAction::Menu)) m_menu.Open();
+  // The stairs act only where the room's stairs lead somewhere; elsewhere
+  // they would leave the hero in a field of walls.
+  if (keys.IsHeld(input, GameAction::Stairs) && localHero->StairsDestination(nullptr))
     localHero->SendEvent(Aveth::EV_STAIRS_DOWN, &a, &b);
-  if (KeyWentDown(input, SDLK_SPACE, &attackLatch)) {
+  if (ActionWentDown(GameAction::Sword)) {
     localHero->SendEvent(Aveth::EV_ATTACK, &a, &b);
     SendHeroAction(MSG_ATTACK);
   }
-  if (KeyWentDown(input, SDLK_LCTRL, &itemLatch)) {
+  if (ActionWentDown(GameAction::Item)) {
     localHero->SendEvent(Aveth::EV_USE_ITEM, &a, &b);
     SendHeroAction(MSG_USE_ITEM);
   }
-  if (KeyWentDown(input, SDLK_TAB, &tabLatch)) localHero->SendEvent(Aveth::EV_NEXT_ITEM, &a, &b);
+  if (ActionWentDown(GameAction::NextItem)) localHero->SendEvent(Aveth::EV_NEXT_ITEM, &a, &b);
   // The log window is the player's to ask for: it stays closed unless asked.
-  if (KeyWentDown(input, SDLK_F12, &logWindowLatch)) {
+  if (m_presses.KeyWentDown(SDLK_F12)) {
     Orvix::COrvixLogger& logger = Orvix::CSingleton<Orvix::COrvixLogger>::Instance();
     if (logger.IsDebugWindowOpen())
       logger.CloseDebugWindow();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/app/gamesettingsstore.h"
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
 #include "game/net/netconnection.h"
@@ -30,7 +31,8 @@ void DeclareTestSettings() {
     testFloat->SetFloat(23.5611f);
 }
 
-// Music levels against the effects; applied whenever a sound plays.
+// Music levels against the effects, at full volume; applied whenever a sound
+// plays. The others play at their own level.
 struct SoundVolume {
   int sound;
   float volume;
@@ -39,6 +41,12 @@ const SoundVolume kSoundVolumes[] = {
     {kMusicOverworld, 0.8f}, {kSoundArrow, 1.5f}, {kSoundText, 0.5f},      {kSoundSword, 1.5f},
     {kSoundHurt, 2.0f},      {kSoundHit, 0.75f},  {kSoundLowHealth, 2.0f},
 };
+
+float SoundLevel(int sound) {
+  for (const SoundVolume& entry : kSoundVolumes)
+    if (entry.sound == sound) return entry.volume;
+  return 1.0f;
+}
 
 constexpr const char* kSpriteDefFile = "sprite.def";
 constexpr const char* kQuestFile = "overworld1.quest";
@@ -55,6 +63,7 @@ bool CTestApp::Initialize() {
     Logger().Log("CTestApp::Initialize: client of %s, player \"%s\"", serverAddress, playerName);
 
   DeclareTestSettings();
+  ReportSettingsProblems();
   if (!LoadSounds()) return false;
 
   nextUid = kFirstSpawnedUid;
@@ -66,6 +75,7 @@ bool CTestApp::Initialize() {
   scrolling = false;
 
   renderer = CreateRenderer<PraelRenderer>();
+  renderer->SetWindowOptions(m_windowOptions);
   if (!renderer->Initialize(nullptr, GetVideoRes())) return FailStart("the game window did not open");
   renderer->SetEntityDropHandler(OnEntityDropped, this);
   renderer->SetDrawing(!Orvix::IsHeadless());
@@ -115,11 +125,19 @@ bool CTestApp::LoadSounds() {
   }
   if (!SetSoundLoopPoints(kMusicOverworld, kOverworldLoopStart, 0)) Logger().Log("%s", GetSoundError());
   PlaySound(kMusicOverworld);
-  for (const SoundVolume& entry : kSoundVolumes) SetSoundVolume(entry.sound, entry.volume);
+  ApplyVolumes();
   if (firstFailed == nullptr) return true;
   char reason[160];
   std::snprintf(reason, sizeof reason, "the sound file %s is missing or damaged", firstFailed);
   return FailStart(reason);
+}
+
+void CTestApp::ApplyVolumes() {
+  const float full = static_cast<float>(GameSettings::kMaxVolume);
+  const float music = m_settings.muted ? 0.0f : static_cast<float>(m_settings.musicVolume) / full;
+  const float effects = m_settings.muted ? 0.0f : static_cast<float>(m_settings.effectsVolume) / full;
+  for (int sound = 0; sound < kGameSoundCount; ++sound)
+    SetSoundVolume(sound, SoundLevel(sound) * (GameSoundLoops(sound) ? music : effects));
 }
 
 // The game goes on without what sprite.def lacks; the log names it.

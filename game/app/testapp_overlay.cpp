@@ -56,14 +56,19 @@ Aveth* CTestApp::FindShownHero() const {
 void CTestApp::DrawOverlay() {
   DrawNotices();
   Aveth* hero = FindShownHero();
-  if (hero == nullptr) return;
-  if (const Sword* sword = hero->GetSword(hero->swordIndex))
+  if (hero != nullptr) DrawHud(*hero);
+  // Over everything else, the menu when it is open.
+  m_menu.Draw(renderer, m_settings, IsShared());
+}
+
+void CTestApp::DrawHud(const Aveth& hero) {
+  if (const Sword* sword = hero.GetSword(hero.swordIndex))
     renderer->DrawSprite(sword->sprite, 0, kSwordX, kSwordY, -1, -1);
-  renderer->DrawTile(kHudTilemap, ItemTile(*hero), kItemX, kItemY);
-  DrawHearts(*hero);
-  DrawCounter(kCountersX, kCurrencyY, hero->currency);
-  DrawCounter(kCountersX, kKeysY, hero->keys);
-  DrawCounter(kCountersX, kExtraY, hero->extraCount);
+  renderer->DrawTile(kHudTilemap, ItemTile(hero), kItemX, kItemY);
+  DrawHearts(hero);
+  DrawCounter(kCountersX, kCurrencyY, hero.currency);
+  DrawCounter(kCountersX, kKeysY, hero.keys);
+  DrawCounter(kCountersX, kExtraY, hero.extraCount);
 }
 
 // One heart per whole heart of maximum health: full, half (the one that holds

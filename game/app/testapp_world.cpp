@@ -4,13 +4,37 @@
 // frame, when nothing walks the list. At the end of the game everything the
 // application owns is freed.
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
 #include "game/net/netconnection.h"
 #include "game/render/rendprael.h"
+#include "orvix/core/logging.h"
 #include "orvix/memtrack/memtrack.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_worldDumpRequested = 0;
+
+void RequestWorldDump(int) { g_worldDumpRequested = 1; }
+
+}  // namespace
+
+// SIGUSR1 asks for a dump in the middle of a game, so that a test can see
+// the world at a moment of its choosing.
+void CTestApp::SetWorldDumpPath(const char* path) {
+  m_worldDumpPath = path;
+  if (path != nullptr) std::signal(SIGUSR1, RequestWorldDump);
+}
+
+void CTestApp::WriteRequestedWorldDump() {
+  if (g_worldDumpRequested == 0 || m_worldDumpPath == nullptr) return;
+  g_worldDumpRequested = 0;
+  if (!DumpWorld(m_worldDumpPath))
+    Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log("CTestApp: cannot write \"%s\"", m_worldDumpPath);
+}
 
 void CTestApp::OnEntityDropped(Entity* entity, void* context) {
   static_cast<CTestApp*>(context)->RetireEntity(entity);

@@ -55,7 +55,7 @@ void PraelRenderer::Shutdown() {
 }
 
 void PraelRenderer::StepFrame() {
-  TickEntities();
+  if (!m_worldPaused) TickEntities();
   const RoomRecord* room = GetCurrentRoomRecord();
   const bool hasDoors = room != nullptr && room->dungeonFlag != 0;
   if (!m_drawing) {

@@ -91,6 +91,9 @@ class PraelRenderer : public Orvix::RendererSDL {
   float GetViewScrollX() const { return m_viewScrollX; }
   float GetViewScrollY() const { return m_viewScrollY; }
   void SetLocalHero(Entity* hero) { m_localHero = hero; }
+  // A paused world is drawn as it stands: nothing in it is ticked.
+  void SetWorldPaused(bool paused) { m_worldPaused = paused; }
+  bool IsWorldPaused() const { return m_worldPaused; }
   Entity* GetLocalHero() const { return m_localHero; }
   // Whether StepFrame draws the frame and shows it. A game without a window
   // turns it off: nobody sees the picture, and the flip alone (a whole-screen
@@ -182,6 +185,7 @@ class PraelRenderer : public Orvix::RendererSDL {
   float m_viewScrollY = 0.0f;
   Entity* m_localHero = nullptr;  // borrowed
   bool m_drawing = true;
+  bool m_worldPaused = false;
   uint32_t m_tileFlags[256] = {};
   Orvix::Image* m_hudImage = nullptr;     // in the renderer's image pool
   Orvix::Image* m_footerImage = nullptr;  // in the renderer's image pool

@@ -12,6 +12,13 @@ struct VideoRes {
   int bpp;
 };
 
+// How a window shows the picture of a VideoRes.
+struct WindowOptions {
+  int scale = 0;            // the first window's whole multiple; 0 picks one that fits the screen
+  bool fullscreen = false;  // start filling the screen
+  bool smooth = false;      // fill the window, filtered, instead of whole multiples with black borders
+};
+
 class ORVIX_API IRenderer {
  public:
   virtual ~IRenderer() = default;

@@ -55,13 +55,7 @@ bool RendererSDL::Initialize(HWND, VideoRes* mode, int maxSpriteTypes) {
     }
     log.Log("RendererSDL::Initialize: SDL video started without audio");
   }
-  m_screen = SDL_SetVideoMode(mode->width, mode->height, mode->bpp, 0);
-  if (m_screen == nullptr) {
-    log.Log("Unable to set %dx%d video: %s", mode->width, mode->height, SDL_GetError());
-    std::exit(1);
-  }
-  // A new video surface is not guaranteed to be blank.
-  SDL_FillRect(m_screen, nullptr, 0);
+  if (!OpenWindow(*mode)) std::exit(1);
   if (g_orvix != nullptr) SetCaption(g_orvix->GetLaunchContext().appName);
   if (!IsHeadless() && FocusSdlWindow()) log.Log("RendererSDL::Initialize: the window has the keyboard");
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -90,7 +84,7 @@ void RendererSDL::Shutdown() {
   OX_DELETE m_imagePool;
   m_imagePool = nullptr;
   FreeTilemaps();
-  m_screen = nullptr;
+  FreePicture();
   SDL_Quit();
 }
 
@@ -102,12 +96,17 @@ void RendererSDL::StepFrame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT && g_orvix != nullptr) g_orvix->ForceShutdown();
+    OnWindowEvent(event);
   }
 }
 
 void RendererSDL::SetCaption(const char* caption) { SDL_WM_SetCaption(caption, nullptr); }
 
-bool RendererSDL::PageFlip() { return m_screen != nullptr && SDL_Flip(m_screen) != -1; }
+bool RendererSDL::PageFlip() {
+  if (m_window == nullptr) return false;
+  PresentPicture();
+  return SDL_Flip(m_window) != -1;
+}
 
 bool RendererSDL::ClearScreen() {
   if (m_screen != nullptr) SDL_FillRect(m_screen, nullptr, 0);

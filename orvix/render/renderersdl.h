@@ -1,7 +1,8 @@
 // The SDL renderer: owns the screen surface, loads bitmaps as images and
 // tilemaps, keeps the sprite types declared in definition files, draws tiles,
-// sprites and images straight to the screen in call order, and drains SDL's
-// event queue once a frame.
+// sprites and images to the picture in call order, shows the picture in a
+// window that may be resized or fill the screen, and drains SDL's event queue
+// once a frame.
 //
 // RendererSDL is abstract: a concrete renderer implements
 // Initialize(HWND, VideoRes*), normally by calling the three-argument
@@ -78,8 +79,21 @@ class ORVIX_API RendererSDL : public IRenderer {
 
   bool LockScreen();
   void UnlockScreen();
-  // The window's surface (owned by SDL); null outside Initialize..Shutdown.
+  // The picture everything is drawn to, of the size Initialize was given
+  // (owned by the renderer or SDL); null outside Initialize..Shutdown.
   SDL_Surface* GetScreen() const { return m_screen; }
+
+  // ----- the window (renderersdl_window.cpp)
+  void SetWindowOptions(const WindowOptions& options) { m_windowOptions = options; }
+  const WindowOptions& GetWindowOptions() const { return m_windowOptions; }
+  // Switches between the window and the whole screen; false when SDL
+  // refuses (the log says why), which leaves the window as it was.
+  bool ToggleFullscreen();
+  bool IsFullscreen() const { return m_windowOptions.fullscreen; }
+  // The whole multiple the picture is shown at (1 when smooth or smaller).
+  int GetShownScale() const;
+  // True once after the window lost the keyboard focus.
+  bool TakeFocusLost();
 
   // ----- images
   // A ".bmp" file (any case) as a new image; null for another or no
@@ -148,6 +162,24 @@ class ORVIX_API RendererSDL : public IRenderer {
   bool BlitTile(const Tilemap& map, unsigned tile, int x, int y, unsigned width, unsigned height);
   void FreeImages();
   void FreeTilemaps();
+  // renderersdl_window.cpp
+  bool OpenWindow(const VideoRes& mode);
+  bool SetWindowMode(int width, int height, bool fullscreen);
+  void OnWindowEvent(const SDL_Event& event);
+  void PresentPicture();
+  void FreePicture();
+
+  WindowOptions m_windowOptions;
+  SDL_Surface* m_window = nullptr;  // SDL's; the same as m_screen when SDL does the scaling
+  int m_pictureWidth = 0;
+  int m_pictureHeight = 0;
+  int m_bpp = 0;
+  int m_desktopWidth = 0;  // the screen's size when SDL started
+  int m_desktopHeight = 0;
+  int m_windowedWidth = 0;  // the window's size before it filled the screen
+  int m_windowedHeight = 0;
+  bool m_bordersDirty = true;  // the window changed size: its borders need black again
+  bool m_focusLost = false;
 };
 
 }  // namespace Orvix

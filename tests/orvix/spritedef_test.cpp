@@ -218,8 +218,9 @@ TEST_F(SpriteDefTest, MoreSpritesThanThePoolHoldsIsASyntaxError) {
 }
 
 TEST_F(SpriteDefTest, AFileThatCannotBeOpenedFailsSilently) {
+  LogCapture afterStart;  // the renderer's start logs its window
   EXPECT_FALSE(renderer.LoadSpriteDef("absent.def"));
-  EXPECT_EQ(log.Text(), "");
+  EXPECT_EQ(afterStart.Text(), "");
 }
 
 TEST_F(SpriteDefTest, ClearingForgetsNamesSoTheFileLoadsAgain) {

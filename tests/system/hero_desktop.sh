@@ -23,17 +23,8 @@ sleep 0.3
 xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch"
 
 window=$(game_window) || fail "the game window did not appear"
-# The window opens before the game has drawn its first frame; keys are
-# pressed once the room shows. The window has the keyboard by itself: no
-# click, no raise.
-brightness=0
-for tries in $(seq 1 100); do
-  room_shot "$window" before.png &&
-    brightness=$(convert before.png -format "%[fx:mean]" info:) &&
-    awk -v b="$brightness" 'BEGIN { exit !(b > 0.2) }' && break
-  sleep 0.2
-done
-awk -v b="$brightness" 'BEGIN { exit !(b > 0.2) }' || fail "the game never showed its room"
+# Keys are pressed once the room shows.
+wait_for_room "$window" before.png
 
 xdotool keydown Right
 sleep 1

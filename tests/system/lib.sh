@@ -35,14 +35,15 @@ PLAY_ROOT=$(mktemp -d /tmp/prael-play-XXXXXX)
 CLEANUP_DIRS+=("$PLAY_ROOT")
 
 # A fresh working folder holding links to every data file of the run folder,
-# so that runs write their log.txt side by side without meeting.
+# so that runs write their log.txt side by side without meeting. The player's
+# settings.ini is not data: each play folder starts without one.
 make_play_dir() {
   local dir
   dir=$(mktemp -d "$PLAY_ROOT/play-XXXXXX")
   local file
   for file in "$PRAEL_RUN_DIR"/*; do
     case "$(basename "$file")" in
-      log.txt | memory.log | memleaks.log | orvix-memory.log | orvix-memleaks.log | saves) ;;
+      log.txt | memory.log | memleaks.log | orvix-memory.log | orvix-memleaks.log | saves | settings.ini) ;;
       *) ln -s "$file" "$dir/" ;;
     esac
   done
@@ -62,14 +63,15 @@ use_world_without_monsters() {
     fail "the world without monsters does not compile: $(cat quiet/worldc.txt)"
 }
 
-# Starts Xvfb on a free display and exports DISPLAY. Xvfb picks the number
-# itself (-displayfd), so scripts running side by side never race for one.
-# The server is stopped when the script ends.
+# start_xvfb [WIDTHxHEIGHT]: starts Xvfb (1024x768 unless given) on a free
+# display and exports DISPLAY. Xvfb picks the number itself (-displayfd), so
+# scripts running side by side never race for one. The server is stopped when
+# the script ends.
 start_xvfb() {
   local dir
   dir=$(mktemp -d /tmp/prael-xvfb-XXXXXX)
   CLEANUP_DIRS+=("$dir")
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
   local pid=$!
   CLEANUP_PIDS+=("$pid")
   local tries
@@ -109,6 +111,34 @@ room_shot() {
   eval "$geometry"
   import -window root screen.png 2>/dev/null || return 1
   convert screen.png -crop "512x352+${X}+$((Y + 128))" +repage "$file"
+}
+
+# wait_for_room WINDOW FILE: waits until the game window WINDOW shows its
+# room (the window opens before the game has drawn its first frame) and
+# leaves that room's screenshot in FILE. The window has the keyboard by
+# itself: no click, no raise.
+wait_for_room() {
+  local window=$1 file=$2 brightness=0 tries
+  for tries in $(seq 1 100); do
+    room_shot "$window" "$file" &&
+      brightness=$(convert "$file" -format "%[fx:mean]" info:) &&
+      awk -v b="$brightness" 'BEGIN { exit !(b > 0.2) }' && break
+    sleep 0.2
+  done
+  awk -v b="$brightness" 'BEGIN { exit !(b > 0.2) }' || fail "the game never showed its room"
+}
+
+# press KEY...: holds each key down for a tenth of a second, as a finger
+# does (the game reads the keys once a frame, so a shorter tap may pass
+# unseen), with a short pause after each.
+press() {
+  local key
+  for key in "$@"; do
+    xdotool keydown "$key"
+    sleep 0.1
+    xdotool keyup "$key"
+    sleep 0.15
+  done
 }
 
 # Waits up to $2 seconds for process $1 to end; its exit status is left in

@@ -45,6 +45,10 @@ TEST(GameOptions, UsableCommandLines) {
   EXPECT_EQ(full.options.frames, 30);
   EXPECT_EQ(full.options.port, 3203) << "the game's own port when none is given";
   EXPECT_EQ(Parse({"--port", "65535"}).options.port, 65535);
+  Parsed window = Parse({"--scale", "3", "--fullscreen"});
+  EXPECT_EQ(window.options.scale, 3);
+  EXPECT_TRUE(window.options.fullscreen);
+  EXPECT_FALSE(window.options.HasSetupChoice()) << "the window's options leave the dialog";
 
   EXPECT_TRUE(Parse({"--name", ""}).options.HasSetupChoice()) << "an empty name is a choice too";
   Parsed backup = Parse({"--backup", "--slot", "3"});
@@ -78,6 +82,8 @@ TEST(GameOptions, UnusableCommandLinesSayWhatIsWrong) {
       {{"--server", "--connect", "10.0.0.1"}, "--server and --connect exclude each other"},
       {{"--server", "--backup"}, "--backup needs --slot N and excludes --new"},
       {{"--slot", "2", "--new", "--backup"}, "--backup needs --slot N and excludes --new"},
+      {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
+      {{"--scale", "17"}, "--scale needs a whole number from 1 to 16"},
   };
   for (const Case& c : cases) {
     const Parsed parsed = Parse(c.arguments);
