@@ -20,7 +20,7 @@ sleep 0.2
 xdotool type --delay 40 "Hero"
 xdotool mousemove --window "$dialog" 20 68 click 1   # "Server"
 sleep 0.3
-xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch"
+xdotool mousemove --window "$dialog" 489 263 click 1 # "Launch"
 
 window=$(game_window) || fail "the game window did not appear"
 # Keys are pressed once the room shows.

@@ -30,7 +30,7 @@ fill_dialog() {
     xdotool mousemove --window "$dialog" 20 68 click 1 # "Server"
     sleep 0.3
   fi
-  xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch"
+  xdotool mousemove --window "$dialog" 489 263 click 1 # "Launch"
 }
 
 (cd "$server_dir" && exec "$PRAEL_RUN_DIR/game" --frames 2400 >out.txt 2>&1) &

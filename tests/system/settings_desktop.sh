@@ -43,7 +43,7 @@ xdotool type --delay 40 "9"
 sleep 0.2
 xdotool mousemove --window "$dialog" 20 68 click 1 # "Server"
 sleep 0.3
-xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch"
+xdotool mousemove --window "$dialog" 489 263 click 1 # "Launch"
 window=$(game_window) || fail "the game window did not appear"
 wait_for_room "$window" room.png
 # Menu, Controls, down to Sword, choose, X; back, Sound, music down twice;
@@ -66,7 +66,7 @@ CLEANUP_PIDS+=("$game")
 dialog=$(open_dialog) || fail "the second set-up dialog did not appear"
 sleep 0.3
 import -window root "$PRAEL_ARTIFACT_DIR/settings_dialog_remembered.png"
-xdotool mousemove --window "$dialog" 184 176 click 1 # "Launch", nothing typed
+xdotool mousemove --window "$dialog" 489 263 click 1 # "Launch", nothing typed
 window=$(game_window) || fail "the second game window did not appear"
 grep -qx 'CTestApp::Initialize: server, player "Remembered"' log.txt ||
   fail "the dialog did not start with the remembered name and role: $(grep CTestApp log.txt)"
