@@ -13,7 +13,8 @@ struct ActionInfo {
   const char* settingName;
   unsigned key;
   int button;  // in the game-controller order sdl12-compat reports: A 0, B 1, X 2, Y 3, Back 4, Start 6,
-               // shoulders 9 and 10, d-pad 11 to 14
+               // shoulders 9 and 10, d-pad 11 to 14. The sword is A and the item B, as the HUD's
+               // boxes say.
 };
 
 // In the order of GameAction.
@@ -23,13 +24,33 @@ constexpr ActionInfo kActions[kGameActionCount] = {
     {"Walk left", "walk_left", SDLK_LEFT, 13},
     {"Walk right", "walk_right", SDLK_RIGHT, 14},
     {"Sword", "sword", SDLK_SPACE, 0},
-    {"Item", "item", SDLK_LCTRL, 2},
+    {"Item", "item", SDLK_LCTRL, 1},
     {"Next item", "next_item", SDLK_TAB, 10},
     {"Stairs", "stairs", SDLK_d, 3},
     {"Menu", "menu", SDLK_ESCAPE, 6},
     {"Chat", "chat", SDLK_RETURN, 4},
     {"Fullscreen", "fullscreen", SDLK_F11, KeyBindings::kNoButton},
 };
+
+// The left stick walks as the d-pad does once it is pushed a third of its way.
+constexpr unsigned kStickX = 0;
+constexpr unsigned kStickY = 1;
+constexpr int kStickDeadZone = 11000;
+
+bool StickHeld(Orvix::IInputHandler* input, GameAction action) {
+  switch (action) {
+    case GameAction::WalkUp:
+      return input->GetJoyAxis(0, kStickY) < -kStickDeadZone;
+    case GameAction::WalkDown:
+      return input->GetJoyAxis(0, kStickY) > kStickDeadZone;
+    case GameAction::WalkLeft:
+      return input->GetJoyAxis(0, kStickX) < -kStickDeadZone;
+    case GameAction::WalkRight:
+      return input->GetJoyAxis(0, kStickX) > kStickDeadZone;
+    default:
+      return false;
+  }
+}
 
 const ActionInfo& Info(GameAction action) { return kActions[static_cast<int>(action)]; }
 
@@ -78,5 +99,6 @@ void KeyBindings::SetButton(GameAction action, int button) {
 bool KeyBindings::IsHeld(Orvix::IInputHandler* input, GameAction action) const {
   if (input->GetKeyState(Key(action))) return true;
   const int button = Button(action);
-  return button != kNoButton && input->GetJoyState(0, static_cast<unsigned>(button));
+  if (button != kNoButton && input->GetJoyState(0, static_cast<unsigned>(button))) return true;
+  return StickHeld(input, action);
 }

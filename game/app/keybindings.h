@@ -43,7 +43,8 @@ class KeyBindings {
   void SetKey(GameAction action, unsigned key);
   void SetButton(GameAction action, int button);
 
-  // The action's key or pad button (of the first pad) is down.
+  // The action's key or pad button (of the first pad) is down; the walks
+  // also follow the first pad's left stick.
   bool IsHeld(Orvix::IInputHandler* input, GameAction action) const;
 
  private:

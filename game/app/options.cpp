@@ -275,10 +275,11 @@ void PrintGameUsage(FILE* out) {
     std::fprintf(out, "\n");
   }
   std::fprintf(out,
-               "  %-18s Alt+Enter also fills the screen; M mutes; F12 opens the log window\n\n"
+               "  %-18s Alt+Enter also fills the screen; M mutes; F12 opens the log window; the first\n"
+               "  %-18s gamepad's left stick walks too\n\n"
                "The menu (Escape): Resume, Controls, Sound (music and effects volumes), Quit; playing alone\n"
                "it stops the world.\n",
-               "");
+               "", "");
   std::fprintf(out,
                "\nFiles: run from the build's run folder, the game reads its data there and writes\n"
                "log.txt, %s and the memory reports (memory.log, memleaks.log, orvix-*.log) beside it.\n"

@@ -96,8 +96,12 @@ bool COrvixApp::InitInputSystem(InputSystem system) {
   switch (system) {
     case INPUT_SYSTEM_SDL:
       m_inputSystem = system;
-      m_inputHandler = OX_NEW InputSDL;
-      return true;
+      {
+        InputSDL* input = OX_NEW InputSDL;
+        input->SetPadsWatched(!IsHeadless());
+        m_inputHandler = input;
+        return true;
+      }
     case INPUT_SYSTEM_RESERVED:
       m_inputSystem = system;
       return true;

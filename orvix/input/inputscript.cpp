@@ -30,8 +30,25 @@ const KeyName kKeyNames[] = {
     {"lctrl", SDLK_LCTRL}, {"rctrl", SDLK_RCTRL}, {"lshift", SDLK_LSHIFT}, {"rshift", SDLK_RSHIFT},
 };
 
-// A key name or an SDL key code; false when it is neither.
+// A whole number from 0 to limit - 1, and nothing else.
+bool ParseIndex(const char* word, long limit, unsigned* index) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(word, &end, 10);
+  if (errno != 0 || end == word || *end != '\0' || value < 0 || value >= limit) return false;
+  *index = static_cast<unsigned>(value);
+  return true;
+}
+
+// A key name, an SDL key code or a pad button (after the keys in the
+// script's table); false when it is none of them.
 bool ParseKey(const char* word, unsigned* key) {
+  if (strncasecmp(word, "pad", 3) == 0 && std::isdigit(static_cast<unsigned char>(word[3]))) {
+    unsigned button = 0;
+    if (!ParseIndex(word + 3, InputScript::kPadButtonCount, &button)) return false;
+    *key = InputScript::kKeyCount + button;
+    return true;
+  }
   for (const KeyName& entry : kKeyNames) {
     if (strcasecmp(word, entry.name) == 0) {
       *key = entry.code;
@@ -43,14 +60,7 @@ bool ParseKey(const char* word, unsigned* key) {
     *key = static_cast<unsigned>(std::tolower(static_cast<unsigned char>(word[0])));
     return true;
   }
-  char* end = nullptr;
-  errno = 0;
-  const long code = std::strtol(word, &end, 10);
-  if (errno != 0 || end == word || *end != '\0' || code < 0 ||
-      code >= static_cast<long>(InputScript::kKeyCount))
-    return false;
-  *key = static_cast<unsigned>(code);
-  return true;
+  return ParseIndex(word, InputScript::kKeyCount, key);
 }
 
 // Splits a line into at most `maxWords` words (in place); returns the count, or
@@ -147,7 +157,7 @@ bool InputScript::ParseLine(const char* text, Command* command, uint32_t previou
   }
   unsigned key = 0;
   if (!ParseKey(words[2], &key)) {
-    *reason = "unknown key (give a name, a single letter or an SDL key code from 0 to 511)";
+    *reason = "unknown key (give a name, a single letter, an SDL key code from 0 to 511 or pad0 to pad31)";
     return false;
   }
   command->action = words[1][0] == 'p' ? Action::Press : Action::Release;
@@ -231,5 +241,9 @@ void InputScript::RunDueCommands() {
 }
 
 bool InputScript::GetKeyState(unsigned key) { return !m_disabled && key < kKeyCount && m_keys[key] != 0; }
+
+bool InputScript::GetJoyState(unsigned pad, unsigned button) {
+  return !m_disabled && pad == 0 && button < kPadButtonCount && m_keys[kKeyCount + button] != 0;
+}
 
 }  // namespace Orvix

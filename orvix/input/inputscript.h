@@ -16,7 +16,9 @@
 // same distance whatever the frame rate. KEY is an SDL key code (0 to 511) or
 // one of the names up, down, left, right, space, tab, return, escape, lctrl,
 // rctrl, lshift, rshift, or a single letter (a number is always a key
-// code: "9" is Tab, the digit 9 is 57). "quit" asks the application to shut
+// code: "9" is Tab, the digit 9 is 57), or padN, button N (0 to 31) of the
+// first gamepad, numbered as SDL's game controllers number them (pad0 is A,
+// pad6 Start, pad11 the d-pad's up). "quit" asks the application to shut
 // down after the current frame.
 //
 // A key pressed and released within one frame would never be seen, so a
@@ -34,6 +36,7 @@ namespace Orvix {
 class ORVIX_API InputScript : public IInputHandler {
  public:
   static constexpr unsigned kKeyCount = 512;  // covers SDL's key codes
+  static constexpr unsigned kPadButtonCount = 32;
   static constexpr int kMaxLineLength = 255;
 
   // Reads and parses a script file. Null when it cannot be read or a line is
@@ -51,7 +54,7 @@ class ORVIX_API InputScript : public IInputHandler {
   // call, which is time 0) and applies the commands that are due.
   bool Update() override;
   bool GetKeyState(unsigned key) override;
-  bool GetJoyState(unsigned, unsigned) override { return false; }
+  bool GetJoyState(unsigned pad, unsigned button) override;
   bool OnKeyDown(int, void*) override { return true; }
 
   // Update with an explicit frame time, for callers without an application.
@@ -78,8 +81,9 @@ class ORVIX_API InputScript : public IInputHandler {
   unsigned m_next = 0;  // first command not yet run
   double m_clockMs = 0.0;
   bool m_started = false;
-  unsigned char m_keys[kKeyCount] = {};
-  unsigned char m_pressedThisFrame[kKeyCount] = {};
+  // The keys, then the pad's buttons.
+  unsigned char m_keys[kKeyCount + kPadButtonCount] = {};
+  unsigned char m_pressedThisFrame[kKeyCount + kPadButtonCount] = {};
 };
 
 }  // namespace Orvix

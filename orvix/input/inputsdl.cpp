@@ -7,6 +7,8 @@ namespace Orvix {
 bool InputSDL::Update() {
   m_keyState = SDL_GetKeyState(nullptr);
   ReadButtonMask(SDL_GetMouseState(&m_mouse.x, &m_mouse.y), &m_mouse);
+  WatchPads();
+  if (m_pad != nullptr) SDL_JoystickUpdate();
   return true;
 }
 

@@ -84,6 +84,26 @@ TEST(InputScript, KeyNamesLettersAndCodes) {
   }
 }
 
+// The first pad's buttons are apart from the keys: pad6 is button 6, not a
+// key code.
+TEST(InputScript, PadButtonsGoDownAndUpOnTheFirstPad) {
+  ScriptPtr script = ParseOrFail("0 press pad6\n0 press PAD31\n100 release pad6\n");
+  ASSERT_NE(script, nullptr);
+  script->Advance(0.0f);
+  EXPECT_TRUE(script->GetJoyState(0, 6));
+  EXPECT_TRUE(script->GetJoyState(0, 31));
+  EXPECT_FALSE(script->GetJoyState(0, 0));
+  EXPECT_FALSE(script->GetJoyState(1, 6)) << "only the first pad plays";
+  EXPECT_FALSE(script->GetJoyState(0, InputScript::kPadButtonCount));
+  for (unsigned key = 0; key < InputScript::kKeyCount; ++key) EXPECT_FALSE(script->GetKeyState(key)) << key;
+  script->DisableInput(true);
+  EXPECT_FALSE(script->GetJoyState(0, 6));
+  script->DisableInput(false);
+  script->Advance(0.2f);
+  EXPECT_FALSE(script->GetJoyState(0, 6));
+  EXPECT_TRUE(script->GetJoyState(0, 31));
+}
+
 TEST(InputScript, DisabledInputHidesTheKeys) {
   ScriptPtr script = ParseOrFail("0 press up\n");
   ASSERT_NE(script, nullptr);
@@ -108,6 +128,9 @@ TEST(InputScript, MalformedLinesAreRefusedWithTheirLineNumber) {
       {"0 hold up\n", "line 1: expected"},
       {"0 press banana\n", "line 1: unknown key"},
       {"0 press 512\n", "line 1: unknown key"},
+      {"0 press pad32\n", "line 1: unknown key"},
+      {"0 press pad-1\n", "line 1: unknown key"},
+      {"0 press pad6x\n", "line 1: unknown key"},
       {"0 press up now\n", "line 1: expected"},
       {"0 quit now\n", "line 1: expected"},
       {"99999999999 press up\n", "line 1: the time"},
