@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "game/app/chatline.h"
+#include "game/app/endingscreen.h"
 #include "game/app/framepacer.h"
 #include "game/app/frameschedule.h"
 #include "game/app/gamesettings.h"
@@ -117,6 +118,12 @@ class CTestApp : public Orvix::COrvixApp {
   bool HandleMenuInput(bool keysFree);
   void ScrollRooms();
   void CheckRoomCleared();
+  // Server, once a frame: once the treasure is taken, the ending for both.
+  void UpdateEnding();
+  const EndingScreen& GetEnding() const { return m_ending; }
+  // Server, once a frame: the prizes of watched rooms cleared with a hero
+  // in them appear; a joined client hears of those that appeared before.
+  void UpdatePrizes();
   // Takes an entity that has left the world list: freed at the next safe
   // point when the world owns it, left to its owner otherwise.
   void RetireEntity(Entity* entity);
@@ -255,6 +262,28 @@ class CTestApp : public Orvix::COrvixApp {
   // testapp_notices.cpp
   void DrawNotices();
   void DrawLinkStatus();
+  // testapp_questend.cpp
+  // Game events of the heroes: a fall (counted by the server), the local
+  // hero standing up (the player is told what it cost).
+  void HearHeroEvent(int code, int argument);
+  // Server: a monster (a guardian too) that died is counted.
+  void NoteEntityEnded(const Entity& entity);
+  // The end of a scroll from a room of area `fromArea` (QuestBook::AreaOf).
+  void NoteRoomEntered(int fromArea);
+  bool HasHiddenPrize(int roomColumn, int roomRow) const;
+  // Server, from PopulateRoom: the room's prizes appear once it is cleared.
+  void WatchPrizes(int roomColumn, int roomRow);
+  bool MonsterLeftIn(int roomColumn, int roomRow) const;
+  void ShowPrizes(int roomColumn, int roomRow);
+  void ShowPrize(size_t index);
+  void SendPrizeShown(size_t index);
+  void ReceiveQuestEnd(NetStream& payload);
+  // testapp_ending.cpp
+  void ShowEnding(const EndingFigures& figures);
+  void ReceiveEnding(NetStream& payload);
+  // True while the ending is shown: its keys close it, the hero stands.
+  bool HandleEndingKeys();
+  void DrawEnding();
   // testapp_netsend.cpp
   // Writes the entity's common record (or, `whole`, its whole state) as the
   // peer is to read it: with a type the peer knows (TypeIdForPeer).
@@ -374,4 +403,11 @@ class CTestApp : public Orvix::COrvixApp {
   uint32_t m_ticksSent = 0;           // message 0s sent to this peer: our tick count
   const char* m_tracePath = nullptr;  // borrowed: the command line's
   FILE* m_trace = nullptr;            // owned, open while tracing
+  struct PrizeRoom {
+    int column, row;
+  };
+  std::vector<PrizeRoom> m_prizeRooms;  // server: populated rooms whose prizes wait for them to be cleared
+  bool m_shownPrizesSent = false;       // server: its client heard of the prizes that appeared before it came
+  int m_scrollFromArea = QuestBook::kAreaOverworld;  // the area of the room a scroll leaves
+  EndingScreen m_ending;
 };

@@ -53,6 +53,8 @@ void CTestApp::Frame() {
   if (renderer != nullptr) renderer->RenderSprites(!scrolling);
   if (input != nullptr) input->DisableInput(scrolling);
   if (!scrolling && isServer && !paused) CheckRoomCleared();
+  UpdatePrizes();
+  UpdateEnding();
   // A paused game's time is not the quest's.
   if (!paused) m_questState.questSeconds += GetTimeKey();
   // The view shows the local hero's room once a scroll has ended.
@@ -106,6 +108,10 @@ void CTestApp::HandleInput() {
   EventParam a(0);
   EventParam b(0);
   m_presses.Update(input);
+  if (HandleEndingKeys()) {
+    localHero->SendEvent(Aveth::EV_STOP, &a, &b);
+    return;
+  }
   const bool alt = input->GetKeyState(SDLK_LALT) || input->GetKeyState(SDLK_RALT);
   // Alt with the chat key fills the screen rather than opening the line.
   const bool chatting = HandleChatKeys(input, !m_menu.IsOpen() && !alt);

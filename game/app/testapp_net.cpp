@@ -41,6 +41,8 @@ uint32_t MinimumPayload(uint32_t type) {
       return 8;
     case MSG_DOOR:
       return 12;
+    case MSG_QUEST_END:
+      return 1;
     case MSG_PICKUP:
       return 16;
     default:
@@ -85,6 +87,7 @@ void CTestApp::netAuthenticated(const char* peerName) {
   PrintableText(reinterpret_cast<const uint8_t*>(name), static_cast<uint32_t>(std::strlen(name)), remoteName,
                 sizeof remoteName);
   const bool rejoined = !isServer && IsRejoining();
+  m_shownPrizesSent = false;
   if (isServer) {
     Logger().Log("%s joined", remoteName);
     Notify(NoticeList::kShowMs, "%.*s joined", kShownNameChars, remoteName);
@@ -228,6 +231,9 @@ void CTestApp::netRecvData(NetMessage* message) {
       break;
     case MSG_USE_ITEM:
       ReceiveItemUse(payload);
+      break;
+    case MSG_QUEST_END:
+      ReceiveQuestEnd(payload);
       break;
     default:
       break;  // types this game does not know are ignored

@@ -54,6 +54,7 @@ Aveth* CTestApp::FindShownHero() const {
 }
 
 void CTestApp::DrawOverlay() {
+  DrawEnding();
   DrawNotices();
   Aveth* hero = FindShownHero();
   if (hero != nullptr) DrawHud(*hero);

@@ -77,6 +77,7 @@ void CTestApp::ScrollRooms() {
       PopulateRoom(roomX, roomY, false);
     else
       SendEnterRoom();
+    NoteRoomEntered(m_scrollFromArea);
     SaveQuest(QuestKeeper::kOnRoomChange);
   }
   if (renderer != nullptr) renderer->SetView(roomX, roomY, scrollX, scrollY);
@@ -92,6 +93,7 @@ void CTestApp::SendEnterRoom() {
 
 void CTestApp::StartScroll(int stepX, int stepY, int pushDirection) {
   scrolling = true;
+  m_scrollFromArea = quest.AreaOf(roomX, roomY);
   roomX += stepX;
   roomY += stepY;
   if (stepX != 0) scrollX = static_cast<float>(-stepX);
@@ -119,6 +121,7 @@ void CTestApp::AdvanceScroll() {
 void CTestApp::ReturnFromExitRoom() {
   const Vec2 returnTile = localHero->NextReturnPoint();
   localHero->SetPosition(returnTile * static_cast<float>(Entity::kTileSize));
+  localHero->PassEntrance(true);
   EventParam none(0);
   localHero->SendEvent(Aveth::EV_STAIRS_UP, &none, &none);
   OnGameEvent(1, 0);
@@ -126,7 +129,11 @@ void CTestApp::ReturnFromExitRoom() {
 
 // Code 1: a staircase (or a cave's exit) moved the local hero; the view jumps
 // to its room, and a dungeon room starts the dungeon music.
-int CTestApp::OnGameEvent(int code, int) {
+int CTestApp::OnGameEvent(int code, int argument) {
+  if (code == Aveth::kGameEventFell || code == Aveth::kGameEventStoodUp) {
+    HearHeroEvent(code, argument);
+    return code;
+  }
   if (code != 1) return code;
   if (localHero == nullptr) return 0;
   const Vec2 heroRoom = localHero->GetRoom();

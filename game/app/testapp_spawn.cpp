@@ -98,12 +98,17 @@ void CTestApp::PopulateRoom(int roomColumn, int roomRow, bool fromPeer) {
   SpawnMonsters(*record, roomColumn, roomRow);
   SpawnGuardians(roomColumn, roomRow);
   SpawnPushBlocks(roomColumn, roomRow);
+  WatchPrizes(roomColumn, roomRow);
 }
 
-// The quest places its guardians itself, on the cell its line gives.
+// The quest places its guardians itself, on the cell its line gives; one
+// beaten stays beaten.
 void CTestApp::SpawnGuardians(int roomColumn, int roomRow) {
-  for (const QuestObject& object : quest.Objects()) {
-    if (object.kind != QuestKind::kGuardian || object.roomX != roomColumn || object.roomY != roomRow)
+  const std::vector<QuestObject>& objects = quest.Objects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const QuestObject& object = objects[i];
+    if (object.kind != QuestKind::kGuardian || object.roomX != roomColumn || object.roomY != roomRow ||
+        m_questState.IsDone(i))
       continue;
     const Vec2 tile(static_cast<float>(roomColumn * Entity::kRoomWidthTiles + object.c),
                     static_cast<float>(roomRow * Entity::kRoomHeightTiles + object.r));

@@ -42,7 +42,9 @@ void CTestApp::OnEntityDropped(Entity* entity, void* context) {
 
 void CTestApp::RetireEntity(Entity* entity) {
   // Swords, boomerangs and heroes belong to their owners, who free them.
-  if (entity != nullptr && entity->ownedByWorld) m_endedEntities.push_back(entity);
+  if (entity == nullptr) return;
+  NoteEntityEnded(*entity);
+  if (entity->ownedByWorld) m_endedEntities.push_back(entity);
 }
 
 void CTestApp::ReleaseEndedEntities() {
@@ -86,7 +88,7 @@ void CTestApp::ReleaseWorld() {
   connection = nullptr;
 }
 
-// One line per entity, in list order:
+// One line per entity, in list order (then, with a quest, a line of it):
 //   uid=U typeId=T name=N x=X y=Y health=H state=S remote=0|1
 bool CTestApp::DumpWorld(const char* path) const {
   FILE* file = std::fopen(path, "w");
@@ -102,5 +104,7 @@ bool CTestApp::DumpWorld(const char* path) const {
         entity->GetUID(), entity->typeId, entity->name, static_cast<double>(at.x), static_cast<double>(at.y),
         static_cast<double>(entity->health), entity->state, entity->remote ? 1 : 0);
   }
+  // With a quest, one more line: whether its treasure has been taken.
+  if (quest.IsLoaded()) std::fprintf(file, "quest treasure=%d\n", m_questState.treasureTaken ? 1 : 0);
   return std::fclose(file) == 0;
 }

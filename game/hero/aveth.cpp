@@ -1,5 +1,6 @@
 #include "game/hero/aveth.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/hero/sword.h"
@@ -109,9 +110,8 @@ void Aveth::SendEvent(int event, EventParam* a, EventParam* b) {
       moveDirection = DIR_NONE;
       break;
     case EV_PLACE:
-      startTile =
-          Vec2(static_cast<float>(a != nullptr ? a->i : 0), static_cast<float>(b != nullptr ? b->i : 0));
       Place(a != nullptr ? a->i : 0, b != nullptr ? b->i : 0);
+      PassEntrance(false);
       break;
     case EV_STAIRS_DOWN:
       StartStairsDown();
@@ -140,6 +140,16 @@ void Aveth::Draw(int roomX, int roomY) {
   const int x = static_cast<int>(position.x) - roomX * kRoomWidthPixels;
   const int y = static_cast<int>(position.y) - roomY * kRoomHeightPixels + (kTileSize - depth) + kHudHeight;
   renderer->DrawSprite(sprite, SpriteFrame(), x, y, depth, -1);
+}
+
+void Aveth::PassEntrance(bool onStaircase) {
+  entranceTile = TileOf(position);
+  entranceOnStairs = onStaircase;
+}
+
+int32_t Aveth::FallCost(int32_t dralms) {
+  if (dralms <= 0) return 0;
+  return std::min(dralms, std::max(dralms / 4, kLeastFallCost));
 }
 
 Vec2 Aveth::NextReturnPoint() {

@@ -37,6 +37,13 @@ class Aveth : public Entity {
   static constexpr uint32_t kStateRecordBytes = Entity::kStateRecordBytes + 28;
   // Where heroes are first placed, and where a hero leaving a cave with no
   // return point comes up.
+  static constexpr float kStandUpHealth = 3.0f;
+  static constexpr int32_t kLeastFallCost = 5;
+  // Game events (COrvixApp::OnGameEvent) of the hero beside 1 (the view
+  // follows it): it fell (argument: its uid); it stood up after a fall
+  // (argument: the dralms it lost).
+  static constexpr int kGameEventFell = 2;
+  static constexpr int kGameEventStoodUp = 3;
   static constexpr int kStartTileX = 120;
   static constexpr int kStartTileY = 83;
   // The heroes' uids: the server's hero and the client's.
@@ -104,6 +111,11 @@ class Aveth : public Entity {
   // ----- used by the application, the items and the network handlers
   // The tile of the last staircase taken down (popped), or the start tile.
   Vec2 NextReturnPoint();
+  // The tile the hero stands on becomes the last entrance it passed.
+  void PassEntrance(bool onStaircase);
+  // What a fall costs: a quarter of the dralms (counted and still to count),
+  // at least kLeastFallCost when it has them; never more than it has.
+  static int32_t FallCost(int32_t dralms);
   // Where the stairs of the hero's room lead: the room record's return point
   // (the top-left of its cell, in pixels). False when the room has none
   // (a return point of 0) or it lies outside the world: such stairs lead
@@ -160,8 +172,12 @@ class Aveth : public Entity {
   float stairDepth = 32.0f;               // pixels of the hero above the stairs (32 = all)
   bool onStairs = false;                  // just came up and still standing on the stairs
   std::vector<Vec2> returnPoints;         // tiles where the hero went down stairs
-  // Where event 11 last placed the hero: it stands up there after a fall.
-  Vec2 startTile{static_cast<float>(kStartTileX), static_cast<float>(kStartTileY)};
+  // The last entrance the hero passed: where event 11 placed it, where a
+  // staircase brought it, or where it walked into a cave or a dungeon. It
+  // stands up there after a fall (on the stairs: it does not walk straight
+  // back down them).
+  Vec2 entranceTile{static_cast<float>(kStartTileX), static_cast<float>(kStartTileY)};
+  bool entranceOnStairs = false;
   float fallenTime = 0.0f;  // seconds the fallen hero stays down
   // The quest's progress, in plain fields (saved as they are).
   bool questItems = false;  // items are owned once found; extraCount counts bombs

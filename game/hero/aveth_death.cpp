@@ -1,9 +1,15 @@
 // Aveth out of hearts. A hero whose health reaches 0 falls in a death spark
 // with the kill sound and lies hidden for two seconds; then it stands up with
-// full hearts where it was last placed, or, when it fell in a cave, on the
-// staircase it came down by. Only the player's own program decides that: the
-// other program sees the fall and the rise in the hero's health, which comes
-// with its state, and shows the spark and the hero accordingly.
+// three hearts (fewer if it has fewer) at the last entrance it passed (where
+// it was placed at the start, where stairs brought it, where it walked into a
+// cave or a dungeon), a quarter of its dralms the poorer (FallCost). Only the
+// player's own program decides that: the other program sees the fall and the
+// rise in the hero's health, which comes with its state, and shows the spark
+// and the hero accordingly. The application hears of both (game events
+// kGameEventFell and kGameEventStoodUp): it counts the falls and tells the
+// player what the fall cost.
+#include <algorithm>
+
 #include "game/hero/aveth.h"
 #include "game/render/rendprael.h"
 #include "game/sound/sound.h"
@@ -29,6 +35,7 @@ void Aveth::Fall() {
     renderer->AddEntity(spark, false);
   }
   if (inHeroRoom) PlaySound(kSoundKill);
+  if (Orvix::g_orvix != nullptr) Orvix::g_orvix->OnGameEvent(kGameEventFell, static_cast<int>(uid));
 }
 
 void Aveth::TickFallen(float seconds) {
@@ -46,20 +53,15 @@ void Aveth::TickFallen(float seconds) {
 }
 
 void Aveth::StandUp() {
-  health = maxHealth;
+  health = std::min(kStandUpHealth, maxHealth);
   visible = true;
   fallenTime = 0.0f;
-  if (returnPoints.empty()) {
-    Place(static_cast<int>(startTile.x), static_cast<int>(startTile.y));
-  } else {
-    // Out of the cave, on the staircase it went down by; it does not walk
-    // straight back down.
-    const Vec2 stairs = NextReturnPoint();
-    Place(static_cast<int>(stairs.x), static_cast<int>(stairs.y));
-    onStairs = true;
-    StopSound(kMusicDungeon);
-    PlaySound(kMusicOverworld);
-  }
+  Place(static_cast<int>(entranceTile.x), static_cast<int>(entranceTile.y));
+  onStairs = entranceOnStairs;
+  const int32_t cost = FallCost(currency + currencyPending);
+  AddCurrency(-cost);
   // The view follows the hero to where it stands.
-  if (Orvix::g_orvix != nullptr) Orvix::g_orvix->OnGameEvent(1, 0);
+  if (Orvix::g_orvix == nullptr) return;
+  Orvix::g_orvix->OnGameEvent(1, 0);
+  Orvix::g_orvix->OnGameEvent(kGameEventStoodUp, cost);
 }

@@ -56,6 +56,7 @@ void Aveth::TickStairsDown(float seconds) {
   if (!StairsDestination(&destination)) return;  // stairs to nowhere: the hero comes up where it stood
   returnPoints.push_back(tile);
   SetPosition(destination + Vec2(16.0f, 0.0f));
+  PassEntrance(false);
   if (!remote && Orvix::g_orvix != nullptr) Orvix::g_orvix->OnGameEvent(1, 0);
 }
 

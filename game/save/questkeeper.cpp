@@ -157,7 +157,7 @@ void QuestKeeper::TakeFrom(const Aveth& hero, bool host) {
                               static_cast<int32_t>(Aveth::ITEM_ARROW));
   m_save.x = Clamp(hero.position.x, 0.0f, kWorldWidthPixels);
   m_save.y = Clamp(hero.position.y, 0.0f, kWorldHeightPixels);
-  m_save.standUpTile = TileOf(hero.startTile);
+  m_save.standUpTile = TileOf(hero.entranceTile);
   m_save.returnPoints.clear();
   const size_t first =
       hero.returnPoints.size() > kMostReturnPoints ? hero.returnPoints.size() - kMostReturnPoints : 0;
@@ -189,7 +189,7 @@ void QuestKeeper::GiveTo(Aveth* hero, bool host) const {
   hero->swordIndex = m_save.sword;
   hero->boomerangIndex = m_save.boomerang;
   hero->selectedItem = m_save.selectedItem;
-  hero->startTile = VecOf(m_save.standUpTile);
+  hero->entranceTile = VecOf(m_save.standUpTile);
   hero->returnPoints.clear();
   for (const SavedTile& point : m_save.returnPoints) hero->returnPoints.push_back(VecOf(point));
   hero->SetPosition(Vec2(m_save.x, m_save.y));

@@ -2,6 +2,7 @@
 
 void QuestState::Reset(size_t objectCount) {
   m_done.assign(objectCount, false);
+  m_shown.assign(objectCount, false);
   m_seen.assign(QuestBook::kRoomsX * QuestBook::kRoomsY, false);
   m_roomsSeen = 0;
   deaths = 0;
@@ -16,6 +17,14 @@ bool QuestState::IsDone(size_t objectIndex) const {
 
 void QuestState::MarkDone(size_t objectIndex) {
   if (objectIndex < m_done.size()) m_done[objectIndex] = true;
+}
+
+bool QuestState::IsShown(size_t objectIndex) const {
+  return objectIndex < m_shown.size() && m_shown[objectIndex];
+}
+
+void QuestState::MarkShown(size_t objectIndex) {
+  if (objectIndex < m_shown.size()) m_shown[objectIndex] = true;
 }
 
 bool QuestState::InWorld(int roomX, int roomY) {

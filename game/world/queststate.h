@@ -22,6 +22,10 @@ class QuestState {
   // An index out of range is ignored.
   void MarkDone(size_t objectIndex);
   size_t ObjectCount() const { return m_done.size(); }
+  // A prize has appeared (its room was cleared): it lies there until taken.
+  // False for an index out of range, which MarkShown ignores.
+  bool IsShown(size_t objectIndex) const;
+  void MarkShown(size_t objectIndex);
 
   // The world's room grid, QuestBook::kRoomsX x kRoomsY; a room out of range
   // is ignored (and never seen).
@@ -38,6 +42,7 @@ class QuestState {
   static bool InWorld(int roomX, int roomY);
 
   std::vector<bool> m_done;
+  std::vector<bool> m_shown;
   std::vector<bool> m_seen = std::vector<bool>(QuestBook::kRoomsX * QuestBook::kRoomsY, false);
   int m_roomsSeen = 0;
 };

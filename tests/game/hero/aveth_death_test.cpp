@@ -1,7 +1,7 @@
 // A hero out of hearts: it falls in a death spark with the kill sound, lies
-// hidden for two seconds and stands up with full hearts where it was placed,
-// or on the staircase it took into the cave it fell in. The other program's
-// copy follows the hero's health.
+// hidden for two seconds and stands up with three hearts at the last entrance
+// it passed, a quarter of its dralms the poorer. The other program's copy
+// follows the hero's health.
 #include <gtest/gtest.h>
 
 #include "game/hero/aveth.h"
@@ -46,9 +46,12 @@ class HeroDeathTest : public hero_test::HeroTest {
   hero_test::SoundScope sounds;
 };
 
-TEST_F(HeroDeathTest, FallsInASparkAndStandsUpOnItsStartTileWithFullHearts) {
+TEST_F(HeroDeathTest, FallsInASparkAndStandsUpOnItsStartTileWithThreeHearts) {
   LoadWorld();
   Aveth* hero = PlacedHero(120, 83);
+  hero->maxHealth = 6.0f;  // three heart containers found
+  hero->currency = 40;     // a quarter is 10
+  hero->currencyPending = 0;
   hero->SetPosition(Vec2(3900.0f, 2700.0f));  // walked away from the start
   hero->health = 0.5f;
   hero->TakeDamage(1.0f, DIR_LEFT, 0);
@@ -57,6 +60,8 @@ TEST_F(HeroDeathTest, FallsInASparkAndStandsUpOnItsStartTileWithFullHearts) {
   EXPECT_FALSE(hero->visible);
   EXPECT_EQ(Sparks(), 1);
   EXPECT_TRUE(sounds.TakePlay(kSoundKill));
+  ASSERT_FALSE(app->gameEvents.empty());
+  EXPECT_EQ(app->gameEvents.back(), std::make_pair(Aveth::kGameEventFell, 0));
 
   // Down, nothing moves or hurts it; the knock-back of the last hit ends.
   const float healthDown = hero->health;
@@ -74,28 +79,49 @@ TEST_F(HeroDeathTest, FallsInASparkAndStandsUpOnItsStartTileWithFullHearts) {
   Tick(hero, 0.11f);
   EXPECT_EQ(hero->state, Aveth::STATE_PLAYING);
   EXPECT_TRUE(hero->visible);
-  EXPECT_EQ(hero->health, hero->maxHealth);
+  EXPECT_EQ(hero->health, Aveth::kStandUpHealth);
+  EXPECT_EQ(hero->maxHealth, 6.0f);
+  EXPECT_EQ(hero->currency + hero->currencyPending, 30);
   EXPECT_EQ(hero->GetPosition(), Vec2(120 * 32.0f, 83 * 32.0f));
   EXPECT_EQ(Sparks(), 1);  // one fall, one spark
-  // The view follows the hero (game event 1, as after stairs).
-  ASSERT_FALSE(app->gameEvents.empty());
-  EXPECT_EQ(app->gameEvents.back().first, 1);
+  // The view follows the hero (game event 1, as after stairs); the player
+  // is told what the fall cost.
+  ASSERT_GE(app->gameEvents.size(), 2u);
+  EXPECT_EQ(app->gameEvents[app->gameEvents.size() - 2].first, 1);
+  EXPECT_EQ(app->gameEvents.back(), std::make_pair(Aveth::kGameEventStoodUp, 10));
 }
 
-TEST_F(HeroDeathTest, FallenInACaveItStandsOnTheStaircaseItCameDownBy) {
+TEST_F(HeroDeathTest, AFallCostsAQuarterOfTheDralmsAndAtLeastFive) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},  {3, 3},  {5, 5},   {8, 5},
+                                               {23, 5}, {24, 6}, {40, 10}, {255, 63}};
+  for (const auto& [dralms, cost] : cases) EXPECT_EQ(Aveth::FallCost(dralms), cost) << dralms;
+}
+
+// The entrance: where stairs brought it down (it stays below, its way back
+// up kept), or the staircase it came up by (standing on it, it does not go
+// straight back down).
+TEST_F(HeroDeathTest, ItStandsUpAtTheLastEntranceItPassed) {
   LoadWorld();
-  Aveth* hero = PlacedHero(118, 83);
-  hero->returnPoints.push_back(Vec2(109.0f, 102.0f));
-  hero->SetPosition(Vec2(5.0f * 512 + 200.0f, 13.0f * 352 + 100.0f));
-  hero->health = 0.0f;
-  Tick(hero, 0.016f);
-  ASSERT_EQ(hero->state, Aveth::STATE_FALLEN);
-  Tick(hero, 2.0f);
-  EXPECT_EQ(hero->state, Aveth::STATE_PLAYING);
-  EXPECT_EQ(hero->GetPosition(), Vec2(109 * 32.0f, 102 * 32.0f));
-  EXPECT_TRUE(hero->returnPoints.empty());
-  EXPECT_TRUE(hero->onStairs);  // it does not go straight back down
-  EXPECT_TRUE(sounds.TakePlay(kMusicOverworld));
+  struct Case {
+    bool cameUp;
+    Vec2 entrance;
+  };
+  const Case cases[] = {{false, Vec2(87.0f, 150.0f)}, {true, Vec2(109.0f, 102.0f)}};
+  for (const Case& test : cases) {
+    Aveth* hero = PlacedHero(118, 83);
+    hero->returnPoints.push_back(Vec2(109.0f, 102.0f));
+    hero->SetPosition(test.entrance * 32.0f);
+    hero->PassEntrance(test.cameUp);
+    hero->SetPosition(Vec2(5.0f * 512 + 200.0f, 13.0f * 352 + 100.0f));  // walked on
+    hero->health = 0.0f;
+    Tick(hero, 0.016f);
+    ASSERT_EQ(hero->state, Aveth::STATE_FALLEN);
+    Tick(hero, 2.0f);
+    EXPECT_EQ(hero->state, Aveth::STATE_PLAYING);
+    EXPECT_EQ(hero->GetPosition(), test.entrance * 32.0f) << test.cameUp;
+    EXPECT_EQ(hero->returnPoints.size(), 1u);
+    EXPECT_EQ(hero->onStairs, test.cameUp);
+  }
 }
 
 TEST_F(HeroDeathTest, RemoteCopyFallsAndRisesWithTheHealthItIsSent) {
