@@ -24,11 +24,14 @@ void InputSDL::WatchPads() {
   if (!m_padsWatched || m_pad != nullptr) return;
   const Uint32 now = SDL_GetTicks();
   if (m_padLooked && now - m_padLookedMs < kPadLookIntervalMs) return;
+  // The last look started the subsystem. SDL_WasInit would not tell: under
+  // sdl12-compat it answers for SDL2's subsystem, which others may hold.
+  const bool started = m_padLooked;
   m_padLooked = true;
   m_padLookedMs = now;
   // A player's own choice stands.
   setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
-  if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  if (started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0 || SDL_NumJoysticks() < 1) return;
   m_pad = SDL_JoystickOpen(0);
   COrvixLogger& log = CSingleton<COrvixLogger>::Instance();
