@@ -7,15 +7,15 @@
 # from the client's --trace and both logs:
 #   - the largest drawn step of the other hero and of a walking monster from
 #     one frame to the next, as a ratio to its speed times the frame time
-#     (knock-backs, stairs and spawns, steps of more than 8 px, left out and
-#     counted; target at most 1.1);
+#     (knock-backs, stairs and spawns, steps of more than 8 px, and each
+#     replica's first 500 ms left out; target at most 1.1);
 #   - the distance between where the client drew a monster in a frame of its
 #     hero's swing and where the server judged the hit (target: 95th
 #     percentile at most 8 px at 150 ms);
 #   - how far from the monster's path on the server (the server's own trace)
 #     the client drew it.
 # The server's CPU per frame with the history of the monsters' places kept,
-# against without it, is the enemies benchmark's. About 30 s a setting.
+# against without it, is the enemies benchmark's. About 45 s a setting.
 #   smoothing_bench [DELAY_MS JITTER_MS]
 export PRAEL_SOURCE_DIR="@CMAKE_SOURCE_DIR@"
 export PRAEL_BINARY_DIR="@CMAKE_BINARY_DIR@"
@@ -31,7 +31,7 @@ for setting in "${settings[@]}"; do
   read -r delay jitter <<<"$setting"
   server_dir=$(make_play_dir)
   client_dir=$(make_play_dir)
-  play_through_relay "$delay" "$jitter" 4 "$server_dir" "$client_dir" >/dev/null
+  play_through_relay "$delay" "$jitter" 8 "$server_dir" "$client_dir" >/dev/null
   name="$delay ms one-way $jitter ms jitter"
   while read -r group ratio frames dropped; do
     who=$([[ $group == hero ]] && echo "other hero" || echo "monsters")

@@ -10,7 +10,9 @@ file and the two games' logs.
       knock-backs (13 to 16 px a frame, or a tile at once), stairs or
       spawns, which the game shows at once on purpose (nothing walks more
       than 3 px a frame): they are left out and counted, as are replicas
-      that moved in fewer than 30 frames. Prints "hero RATIO frames
+      that moved in fewer than 30 frames and each replica's first 500 ms
+      (a replica made from a spawn message stands where its monster
+      appeared until its first state places it). Prints "hero RATIO frames
       LEFT_OUT" and "monsters RATIO frames LEFT_OUT".
 
   replica_figures.py path CLIENT_TRACE SERVER_TRACE
@@ -31,18 +33,26 @@ import re
 import sys
 
 KNOCK_BACK_PIXELS = 8.0
+# A replica made from a spawn message stands on the tile where its monster
+# appeared until its first state places it: a move at once, as a spawn may.
+SETTLE_MS = 500
 CONSECUTIVE_MS = 20
 MOVING_FRAMES = 30
 
 
-def read_trace(path):
+def read_trace(path, settle_ms=0):
+    """The places of a trace by frame time; with settle_ms, each replica's
+    first settle_ms after it appears are left out."""
     frames = {}  # t -> {uid: (x, y)}
+    first_seen = {}
     pattern = re.compile(r"t=(\d+) uid=(\d+) x=(\S+) y=(\S+)")
     with open(path) as trace:
         for line in trace:
             found = pattern.match(line)
             if found:
                 t, uid = int(found.group(1)), int(found.group(2))
+                if t - first_seen.setdefault(uid, t) < settle_ms:
+                    continue
                 frames.setdefault(t, {})[uid] = (float(found.group(3)), float(found.group(4)))
     return frames
 
@@ -63,7 +73,7 @@ def print_spread(name, distances, percent):
 
 
 def steps(trace_path):
-    frames = read_trace(trace_path)
+    frames = read_trace(trace_path, SETTLE_MS)
     times = sorted(frames)
     moves = {}  # uid -> [(step, dt)]
     left_out = {}  # uid -> steps left out as knock-backs
@@ -102,7 +112,7 @@ def path(client_path, server_path):
             if uid >= 10:
                 grid.setdefault((uid, int(x // cell), int(y // cell)), []).append((x, y))
     distances = []
-    for places in read_trace(client_path).values():
+    for places in read_trace(client_path, SETTLE_MS).values():
         for uid, (x, y) in places.items():
             if uid < 10:
                 continue

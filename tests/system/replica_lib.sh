@@ -2,7 +2,7 @@
 # replication_lib.sh): two real games, headless, through fault_relay as a
 # steady link, in the south meadow, which the run's world fills with eight
 # blue Pelvoks (two blows each, so a struck one stays to be struck again).
-# The server's hero goes first and walks left and right across the meadow;
+# The server's hero goes first and walks left and right in the meadow;
 # the client's hero follows, then walks a little in each direction and
 # swings four times. Both games write a --trace; replica_figures.py
 # reads them.
@@ -53,8 +53,10 @@ play_through_relay() {
   input_script "$client_dir/input.txt" "${client_moves[@]}"
   local server_moves=("300 press down" "2300 release down")
   for ((time = 4000; time < 2500 + rounds * 2800 + 4000; time += 2000)); do
-    server_moves+=("$time press left" "$((time + 900)) release left" "$((time + 1000)) press right"
-      "$((time + 1900)) release right")
+    # About 70 px each way: the hero stays in the meadow, whose monsters its
+    # trace shows only while it is there.
+    server_moves+=("$time press left" "$((time + 400)) release left" "$((time + 1000)) press right"
+      "$((time + 1400)) release right")
   done
   input_script "$server_dir/input.txt" "${server_moves[@]}"
 
