@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "game/net/netmessages.h"
 #include "game/net/socketposix.h"
 #include "orvix/core/logging.h"
 #include "orvix/memtrack/memtrack.h"
@@ -172,6 +173,7 @@ bool NetConnection::FlushSendQueue() {
     const int sent =
         m_peer->Send(m_sendQueue.Front(), waiting < INT_MAX ? static_cast<int>(waiting) : INT_MAX);
     if (sent < 0) {
+      HearLastWords();
       Drop();
       return false;
     }
@@ -185,6 +187,30 @@ bool NetConnection::FlushSendQueue() {
     return false;
   }
   return m_peer != nullptr;
+}
+
+// A peer that ends its game says goodbye and closes at once; a send that
+// meets the closed socket fails before this side has read the goodbye, which
+// still waits in the socket (the peer's reset discards what this side sends,
+// not what it has yet to read). It tells a player who left from a lost
+// connection, so it is looked for before the drop; the rest of what waits
+// would only reach a game whose connection is going.
+void NetConnection::HearLastWords() {
+  if (!m_authenticated) return;
+  for (int reads = 0; reads < kMaxReceivesPerPump; ++reads) {
+    const int received = m_peer->Receive(m_receiveQueue.Reserve(kReceiveChunk), kReceiveChunk);
+    if (received <= 0) break;
+    m_receiveQueue.Commit(static_cast<uint32_t>(received));
+  }
+  while (m_receiveQueue.Size() >= kHeaderBytes) {
+    const uint8_t* frame = m_receiveQueue.Front();
+    const int32_t length = static_cast<int32_t>(GetU32(frame + 4));
+    if (length < 0 || length > kMaxPayload ||
+        m_receiveQueue.Size() < kHeaderBytes + static_cast<uint32_t>(length))
+      return;
+    if (GetU32(frame) == MSG_GOODBYE) m_peerLeftOnPurpose = true;
+    m_receiveQueue.Consume(kHeaderBytes + static_cast<uint32_t>(length));
+  }
 }
 
 int NetConnection::ReceiveMessage() {

@@ -147,6 +147,8 @@ class NetConnection {
 
   void QueueFrame(uint32_t type, const void* payload, uint32_t length);
   bool FlushSendQueue();
+  // Before a drop on a failed send: whether the peer's goodbye waits unread.
+  void HearLastWords();
   // -1 the connection dropped, 0 no complete message yet, otherwise the bytes
   // of the message now in m_inbound.
   int ReceiveMessage();

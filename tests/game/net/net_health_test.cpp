@@ -2,7 +2,9 @@
 // a silent peer and a handshake that never ends are dropped.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "game/net/netconnection.h"
@@ -124,6 +126,23 @@ TEST_F(NetHealthTest, AHandshakeNotFinishedInTenSecondsIsClosedAndFreesTheSlot) 
   EXPECT_TRUE(LogContains("the handshake did not finish within 10000 ms"));
   ASSERT_TRUE(Join());
   EXPECT_EQ(serverLog.names, std::vector<std::string>{"Bren"});
+}
+
+// The game sends each tick: a send that meets the closed socket fails before
+// the pump has read the goodbye waiting there, and must not make a departure
+// look like a lost connection.
+TEST_F(NetHealthTest, AGoodbyeUnreadWhenASendFailsStillCounts) {
+  ASSERT_TRUE(Join());
+  client.SayGoodbye();
+  NetMessage state(MSG_PLAYER_STATE);
+  state.stream.WriteValue(0.0f);
+  for (int tries = 0; tries < 500 && server.IsConnected(); ++tries) {
+    server.Send(state);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(server.IsConnected());
+  EXPECT_EQ(serverLog.drops, 1);
+  EXPECT_TRUE(server.PeerLeftOnPurpose());
 }
 
 TEST_F(NetHealthTest, GoodbyeTellsTheOtherSideItsPeerLeftOnPurpose) {
