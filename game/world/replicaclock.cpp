@@ -26,7 +26,7 @@ void ReplicaClock::Advance(double now, double frameSeconds) {
   // Arrival less the tick's own time: the earliest stands for the link
   // without jitter, the tenth latest for its spread (the states of a stall,
   // a few in the window, do not count).
-  double lateness[kWindow];
+  double lateness[kWindow] = {};
   for (uint32_t i = 0; i < known; ++i) lateness[i] = ArrivalOf(oldest + i) - (oldest + i) * m_tickSeconds;
   std::sort(lateness, lateness + known);
   const double earliest = lateness[0];
