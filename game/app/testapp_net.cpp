@@ -157,6 +157,7 @@ void CTestApp::netConnectionDropped() {
     Message("The game is full");
   } else if (leftOnPurpose) {
     StopRejoining();
+    Logger().Log("CTestApp: the host left; playing on alone");
     Notify(NoticeList::kShowMs, "The host left");
   } else if (hadPeer) {
     Notify(NoticeList::kShowMs, "Connection lost");
