@@ -55,9 +55,11 @@ grep -qxF "COrvixApp::Launch: the log is written to $state/log.txt" "$state/log.
   fail "the log does not say where it is written: $(head -5 "$state/log.txt")"
 [[ "$(tail -n 1 "$state/log.txt")" == "-- logfile closed --" ]] || fail "the log was not closed"
 expect_no_leaks "$state"
+# Besides its state, the game keeps only the player's settings, in the
+# config folder.
 extra=$(cd "$home" && find . -mindepth 1 ! -path ./.local ! -path ./.local/state ! -path ./.local/state/prael \
-  ! -path './.local/state/prael/*')
-[[ -z "$extra" ]] || fail "the game wrote outside its state folder in the home: $extra"
+  ! -path './.local/state/prael/*' ! -path ./.config ! -path ./.config/prael ! -path ./.config/prael/settings.ini)
+[[ -z "$extra" ]] || fail "the game wrote outside its state and config folders in the home: $extra"
 [[ -z "$(ls -A "$ro")" ]] || fail "the game wrote into its current folder: $(ls -A "$ro")"
 changed=$(find "$root" -newer "$marker")
 [[ -z "$changed" ]] || fail "the game changed its installed files: $changed"

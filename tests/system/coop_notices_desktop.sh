@@ -50,6 +50,8 @@ sleep 2
 kill -TERM "$host"
 wait_for_exit "$host" 60
 wait_for_log "$guest_dir/log.txt" "Connection Dropped" 20 "$guest"
+grep -q "CTestApp: the host left; playing on alone" "$guest_dir/log.txt" ||
+  fail "the guest took the host's goodbye for a lost connection: $(grep -v '^loading' "$guest_dir/log.txt" | tail -3)"
 sleep 0.5
 room_shot "$window" "$PRAEL_ARTIFACT_DIR/coop_host_gone.png" || fail "no screenshot of the host gone"
 kill -TERM "$guest"

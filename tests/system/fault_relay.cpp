@@ -139,16 +139,19 @@ void Relay(int client, int server, int link) {
   const Clock::time_point cutAt =
       g_shape.steady ? Clock::time_point::max() : Clock::now() + Milliseconds(Between(3000, 8000));
   const char* ending = "cut";
+  Direction* lastWords = nullptr;  // from the side that closed, to the one still open
   while (Clock::now() < cutAt) {
     pollfd waits[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
     // A steady link passes each piece on within a millisecond of its time.
     poll(waits, 2, g_shape.steady ? 1 : 5);
     if (!ReadInto(up)) {
       ending = "client closed";
+      lastWords = &up;
       break;
     }
     if (!ReadInto(down)) {
       ending = "server closed";
+      lastWords = &down;
       break;
     }
     MaybeStall(up);
@@ -158,13 +161,22 @@ void Relay(int client, int server, int link) {
       break;
     }
   }
+  // A steady link is a long cable, not a faulty one: what was on its way
+  // when one side closed (a goodbye) still arrives, then the close does.
+  const bool passTheClose = g_shape.steady && lastWords != nullptr;
+  if (passTheClose) {
+    const Clock::time_point giveUp = Clock::now() + Milliseconds(g_shape.delayMs + g_shape.jitterMs + 1000);
+    while (!lastWords->pieces.empty() && Clock::now() < giveUp && WriteDue(*lastWords)) poll(nullptr, 0, 1);
+  }
   std::printf("fault_relay: link %d ends (%s) after %llu bytes up, %llu down\n", link, ending, up.bytesPassed,
               down.bytesPassed);
   std::fflush(stdout);
-  // An abortive close, as when a cable is pulled and the stack gives up.
-  const linger abort = {1, 0};
-  setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-  setsockopt(server, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  if (!passTheClose) {
+    // An abortive close, as when a cable is pulled and the stack gives up.
+    const linger abort = {1, 0};
+    setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    setsockopt(server, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  }
   close(client);
   close(server);
 }
