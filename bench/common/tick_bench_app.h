@@ -6,8 +6,14 @@
 
 #include "game/app/frameclock.h"
 #include "game/app/testapp.h"
+#include "game/world/entitytypes.h"
 
 namespace prael_bench {
+
+// Every kind of monster, spawned in turn by the benchmarks that fill a world.
+constexpr int32_t kMonsterKinds[] = {TYPE_PELVOK_BLUE, TYPE_PELVOK_RED, TYPE_GORRIT_RED,
+                                     TYPE_GORRIT_BLUE, TYPE_SKELETON,   TYPE_BAT_BLUE,
+                                     TYPE_BAT_RED,     TYPE_SNAKE,      TYPE_MURLA};
 
 inline double ThreadCpuSeconds() {
   timespec now{};

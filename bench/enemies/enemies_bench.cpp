@@ -41,11 +41,9 @@ constexpr int kFrames = 20 * 60;
 constexpr double kFrameMicros = 1e6 / 60.0;
 constexpr int kRoomX = 9;
 constexpr int kRoomY = 8;
-constexpr int32_t kKinds[] = {TYPE_PELVOK_BLUE, TYPE_PELVOK_RED, TYPE_GORRIT_RED,
-                              TYPE_GORRIT_BLUE, TYPE_SKELETON,   TYPE_BAT_BLUE,
-                              TYPE_BAT_RED,     TYPE_SNAKE,      TYPE_MURLA};
 
 using prael_bench::BenchApp;
+using prael_bench::kMonsterKinds;
 using prael_bench::ThreadCpuSeconds;
 
 struct Figures {
@@ -127,7 +125,7 @@ int main() {
     for (int i = 0; i < kEnemies; ++i) {
       Vec2 tile;
       if (!app.PickFreeTile(&tile, kRoomX, kRoomY)) return 1;
-      app.Spawn(kKinds[i % std::size(kKinds)], &tile, true, -1);
+      app.Spawn(kMonsterKinds[i % std::size(kMonsterKinds)], &tile, true, -1);
     }
     const Figures figures = Run(app, world);
     int enemiesLeft = 0;

@@ -33,11 +33,9 @@ namespace {
 constexpr int kFrames = 10 * 60;
 constexpr int kHeroRoomX = 9;
 constexpr int kHeroRoomY = 8;
-constexpr int32_t kKinds[] = {TYPE_PELVOK_BLUE, TYPE_PELVOK_RED, TYPE_GORRIT_RED,
-                              TYPE_GORRIT_BLUE, TYPE_SKELETON,   TYPE_BAT_BLUE,
-                              TYPE_BAT_RED,     TYPE_SNAKE,      TYPE_MURLA};
 
 using prael_bench::BenchApp;
+using prael_bench::kMonsterKinds;
 using prael_bench::ThreadCpuSeconds;
 
 struct Figures {
@@ -76,7 +74,7 @@ Figures Measure(int monsters) {
     const int roomY = kHeroRoomY - 1 + (i / 3) % 3;
     Vec2 tile;
     if (!app.PickFreeTile(&tile, roomX, roomY)) continue;
-    app.Spawn(kKinds[i % std::size(kKinds)], &tile, true, -1);
+    app.Spawn(kMonsterKinds[i % std::size(kMonsterKinds)], &tile, true, -1);
   }
 
   double tickSeconds = 0.0;
