@@ -30,6 +30,7 @@ CTestApp::~CTestApp() {
 void CTestApp::SetInputScript(Orvix::InputScript* script) {
   OX_DELETE m_inputScript;
   m_inputScript = script;
+  m_scripted = script != nullptr;
 }
 
 void CTestApp::SetServerAddress(const char* address) {

@@ -34,6 +34,7 @@
 #include "game/app/keypresses.h"
 #include "game/app/noticelist.h"
 #include "game/app/pausemenu.h"
+#include "game/app/textbox.h"
 #include "game/save/questkeeper.h"
 #include "game/world/questbook.h"
 #include "game/world/queststate.h"
@@ -124,6 +125,16 @@ class CTestApp : public Orvix::COrvixApp {
   // Server, once a frame: the prizes of watched rooms cleared with a hero
   // in them appear; a joined client hears of those that appeared before.
   void UpdatePrizes();
+  // At a quest's start: chests and people block heroes, done objects leave
+  // their mark on the map (an opened barrier shows its ground).
+  void PrepareQuestObjects();
+  // The local hero's sword key: true when it opened a chest or read a sign
+  // or a person instead of swinging.
+  bool UseQuestObject();
+  // Once a frame: the server's decisions for both heroes (finds and wares
+  // touched, barriers walked into) and its news to the client; each
+  // program's word on a ware its hero cannot pay for.
+  void UpdateQuestObjects();
   // Takes an entity that has left the world list: freed at the next safe
   // point when the world owns it, left to its owner otherwise.
   void RetireEntity(Entity* entity);
@@ -131,8 +142,9 @@ class CTestApp : public Orvix::COrvixApp {
   void WriteRequestedWorldDump();
   // Frees the world entities that ended since the last call.
   void ReleaseEndedEntities();
-  // Writes one line per entity of the world list; false when the file cannot
-  // be written.
+  // Writes one line per entity of the world list, then one per quest object
+  // ("quest=INDEX kind=chest room=X,Y cell=C,R done=0|1"); false when the
+  // file cannot be written.
   bool DumpWorld(const char* path) const;
 
   // ----- the connection's callbacks
@@ -190,6 +202,7 @@ class CTestApp : public Orvix::COrvixApp {
   // showMs says otherwise) and writes nothing to the log.
   void Notify(uint32_t showMs, const char* format, ...) __attribute__((format(printf, 3, 4)));
   const NoticeList& GetNotices() const { return m_notices; }
+  const TextBox& GetTextBox() const { return m_textBox; }
   // Once a frame: lets old notices go and logs the round trip once a minute.
   void UpdateNotices();
   // The quest slot the game keeps its progress in; choose it before Launch.
@@ -236,6 +249,25 @@ class CTestApp : public Orvix::COrvixApp {
   SlotStart AnswerBackupOffer(int slot, char* message, size_t messageSize);
   // Server: tells a client that has just joined of the doors opened before.
   void SendOpenedDoors();
+  // testapp_questobjects.cpp
+  void ShowQuestObjectDone(size_t index);
+  // This program decides what the heroes open, take and buy (the server);
+  // a client of a server that tells it (message 18).
+  bool DecidesQuestObjects() const;
+  bool QuestObjectsFromServer() const;
+  // Server: the client's hero attacked; true when it opened the chest it
+  // faces instead of swinging.
+  bool OpenChestForPeer();
+  void TakeQuestObjects(Aveth* hero);
+  void TellWarePrice();
+  // Server: the object is done by this hero; the client hears of it.
+  void FinishQuestObject(size_t index, Aveth* hero);
+  void SendQuestObject(size_t index, uint8_t finder);
+  void GiveQuestFind(size_t index, Aveth* hero);
+  // testapp_questdraw.cpp
+  static void DrawQuestObjects(void* context);
+  void DrawRoomQuestObjects();
+  void DrawTextBox();
   // testapp_world.cpp
   static void OnEntityDropped(Entity* entity, void* context);
   void ReleaseWorld();
@@ -330,6 +362,7 @@ class CTestApp : public Orvix::COrvixApp {
   void ReceiveDoor(NetStream& payload);
   void ReceivePickup(NetStream& payload);
   void ReceivePush(NetStream& payload);
+  void ReceiveQuestObject(NetStream& payload);
   // The entity a message names: uids 0 and 1 are the heroes' (a hero's
   // swords carry no uid of their own), any other is looked up in the world.
   Entity* FindNetEntity(uint32_t uid) const;
@@ -377,6 +410,7 @@ class CTestApp : public Orvix::COrvixApp {
   long m_framesRun = 0;
   bool m_startFailed = false;
   Orvix::InputScript* m_inputScript = nullptr;  // owned until Initialize hands it to the engine
+  bool m_scripted = false;                      // the local hero follows a script, not the keyboard
   const char* m_worldDumpPath = nullptr;        // borrowed: the command line's
   FramePacer m_pacer;
   FramePacer m_peerPacer = FramePacer::OnWallClock();  // a repeatable game's, while a peer plays along
@@ -410,4 +444,7 @@ class CTestApp : public Orvix::COrvixApp {
   bool m_shownPrizesSent = false;       // server: its client heard of the prizes that appeared before it came
   int m_scrollFromArea = QuestBook::kAreaOverworld;  // the area of the room a scroll leaves
   EndingScreen m_ending;
+  bool m_questObjectsSent = false;    // the server told its client of the objects done before it came
+  int m_warePriceTold = -1;           // the ware whose price the player was told, while touched
+  TextBox m_textBox;                  // what a sign or a person says, page by page
 };

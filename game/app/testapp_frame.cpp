@@ -55,6 +55,7 @@ void CTestApp::Frame() {
   if (!scrolling && isServer && !paused) CheckRoomCleared();
   UpdatePrizes();
   UpdateEnding();
+  if (!paused) UpdateQuestObjects();
   // A paused game's time is not the quest's.
   if (!paused) m_questState.questSeconds += GetTimeKey();
   // The view shows the local hero's room once a scroll has ended.
@@ -121,6 +122,15 @@ void CTestApp::HandleInput() {
     if (inMenu && ActionWentDown(GameAction::Fullscreen)) ToggleFullscreen();
     return;
   }
+  // The hero stands still while the player reads; the sword turns the page.
+  if (m_textBox.IsOpen()) {
+    localHero->SendEvent(Aveth::EV_STOP, &a, &b);
+    if (ActionWentDown(GameAction::Sword)) {
+      m_textBox.Next();
+      PlaySound(kSoundText);
+    }
+    return;
+  }
   const KeyBindings& keys = m_settings.bindings;
   int walk = Aveth::EV_STOP;
   if (keys.IsHeld(input, GameAction::WalkUp))
@@ -139,7 +149,7 @@ void CTestApp::HandleInput() {
   // they would leave the hero in a field of walls.
   if (keys.IsHeld(input, GameAction::Stairs) && localHero->StairsDestination(nullptr))
     localHero->SendEvent(Aveth::EV_STAIRS_DOWN, &a, &b);
-  if (ActionWentDown(GameAction::Sword)) {
+  if (ActionWentDown(GameAction::Sword) && !UseQuestObject()) {
     localHero->SendEvent(Aveth::EV_ATTACK, &a, &b);
     SendHeroAction(MSG_ATTACK);
   }

@@ -78,6 +78,7 @@ bool CTestApp::Initialize() {
   renderer->SetWindowOptions(m_windowOptions);
   if (!renderer->Initialize(nullptr, GetVideoRes())) return FailStart("the game window did not open");
   renderer->SetEntityDropHandler(OnEntityDropped, this);
+  renderer->SetRoomObjectsDrawer(DrawQuestObjects, this);
   renderer->SetDrawing(!Orvix::IsHeadless());
   quest.Load(kQuestFile);
   LoadSprites();

@@ -45,6 +45,8 @@ uint32_t MinimumPayload(uint32_t type) {
       return 1;
     case MSG_PICKUP:
       return 16;
+    case MSG_QUEST_OBJECT:
+      return 3;
     default:
       return 0;  // 7 and 13 carry a position nobody reads; other types are ignored
   }
@@ -98,6 +100,7 @@ void CTestApp::netAuthenticated(const char* peerName) {
   }
   m_chatFlood.Reset();
   ForgetReplicaTimes();
+  m_questObjectsSent = false;
   if (isServer) {
     SendExistingEntities();
     SendOpenedDoors();
@@ -235,6 +238,9 @@ void CTestApp::netRecvData(NetMessage* message) {
       break;
     case MSG_QUEST_END:
       ReceiveQuestEnd(payload);
+      break;
+    case MSG_QUEST_OBJECT:
+      ReceiveQuestObject(payload);
       break;
     default:
       break;  // types this game does not know are ignored

@@ -246,6 +246,7 @@ void CTestApp::ReceiveHit(NetStream& payload) {
 
 void CTestApp::ReceiveRemoteHeroAction(int heroEvent) {
   if (remoteHero == nullptr) return;
+  if (heroEvent == Aveth::EV_ATTACK && OpenChestForPeer()) return;
   Logger().Log("CTestApp::netRecvData: %s's hero %s", remoteName,
                heroEvent == Aveth::EV_ATTACK ? "attacks" : "uses its item");
   EventParam none(0);

@@ -56,6 +56,7 @@ Aveth* CTestApp::FindShownHero() const {
 void CTestApp::DrawOverlay() {
   DrawEnding();
   DrawNotices();
+  DrawTextBox();
   Aveth* hero = FindShownHero();
   if (hero != nullptr) DrawHud(*hero);
   // Over everything else, the menu when it is open.

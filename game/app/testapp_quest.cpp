@@ -45,8 +45,12 @@ bool CTestApp::StartQuest() {
     }
   }
   if (start == SlotStart::TooNew) return FailStart(message);
+  PrepareQuestObjects();
   if (message[0] != '\0') TellQuestStart(start, message);
-  if (start != SlotStart::Continued && start != SlotStart::FromBackup) return true;
+  // The opening words begin a new quest; a scripted game starts straight in.
+  const bool continued = start == SlotStart::Continued || start == SlotStart::FromBackup;
+  if (!continued && !m_scripted) m_textBox.Open(quest.Opening());
+  if (!continued) return true;
   // The view jumps to where the hero continues, and that room fills as if
   // the hero had walked in.
   OnGameEvent(1, 0);

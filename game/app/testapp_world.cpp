@@ -104,6 +104,13 @@ bool CTestApp::DumpWorld(const char* path) const {
         entity->GetUID(), entity->typeId, entity->name, static_cast<double>(at.x), static_cast<double>(at.y),
         static_cast<double>(entity->health), entity->state, entity->remote ? 1 : 0);
   }
+  // Then the quest's objects, as this program knows them.
+  const std::vector<QuestObject>& objects = quest.Objects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    std::fprintf(file, "quest=%zu kind=%s room=%d,%d cell=%d,%d done=%d\n", i,
+                 QuestBook::KindName(objects[i].kind), objects[i].roomX, objects[i].roomY, objects[i].c,
+                 objects[i].r, m_questState.IsDone(i) ? 1 : 0);
+  }
   // With a quest, one more line: whether its treasure has been taken.
   if (quest.IsLoaded()) std::fprintf(file, "quest treasure=%d\n", m_questState.treasureTaken ? 1 : 0);
   return std::fclose(file) == 0;

@@ -145,6 +145,9 @@ class Aveth : public Entity {
   void StartQuest(const std::vector<QuestKitEntry>& kit);
   void Give(QuestItem item, int count);
   bool OwnsItem(int item) const;
+  // Whether the hero has found this item (a barrier opens for it): a key or
+  // a bomb in hand, a heart container, the better sword, a tool, the treasure.
+  bool Holds(QuestItem item) const;
 
   // ----- fields, as the application, the HUD, items and projectiles read them
   // Boomerang 0 ("Boomerang") and 1 ("BoomerangB"), made by CreateBoomerangs.

@@ -81,3 +81,27 @@ bool Aveth::OwnsItem(int item) const {
       return false;
   }
 }
+
+bool Aveth::Holds(QuestItem item) const {
+  switch (item) {
+    case QuestItem::kKey:
+      return keys > 0;
+    case QuestItem::kBombs:
+      return hasBombs && extraCount > 0;
+    case QuestItem::kDralms:
+      return currency > 0;
+    case QuestItem::kHeart:
+      return heartContainers > 0;
+    case QuestItem::kSword:
+      return swordIndex >= 1;
+    case QuestItem::kBoomerang:
+      return OwnsItem(ITEM_BOOMERANG);
+    case QuestItem::kFire:
+      return OwnsItem(ITEM_FIRE);
+    case QuestItem::kBow:
+      return OwnsItem(ITEM_ARROW);
+    case QuestItem::kTreasure:
+      return hasTreasure;
+  }
+  return false;
+}

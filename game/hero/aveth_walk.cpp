@@ -117,7 +117,9 @@ bool Aveth::IsWalkable(Vec2 point) {
     const Vec2 probe = (point + offset) * (1.0f / kTileSize);
     const unsigned char tileValue =
         renderer->GetMapTile(static_cast<int>(probe.x), static_cast<int>(probe.y), 0);
-    if (renderer->TileBlocks(tileValue, static_cast<int>(QuadrantOf(probe.x, probe.y)))) return false;
+    if (renderer->TileBlocks(tileValue, static_cast<int>(QuadrantOf(probe.x, probe.y))) ||
+        renderer->IsHeroBlocked(static_cast<int>(probe.x), static_cast<int>(probe.y)))
+      return false;
   }
   return !TouchesSolidEntity(point);
 }

@@ -27,9 +27,15 @@ enum GameMessage : uint32_t {
   MSG_PING = 15,           // u32 the sender's clock in ms, to be echoed
   MSG_PONG = 16,           // the u32 of a MSG_PING, echoed at once
   MSG_GOODBYE = 17,        // no payload: the sender ends its game on purpose
+  // Server to client, once the client has announced kFeatureQuestObjects:
+  // u16 index of a QuestBook object, u8 done (1), u8 the hero that found it
+  // (its uid, or kQuestNoFinder for one done before the client came).
+  MSG_QUEST_OBJECT = 18,
   // Sent by the server only to a peer that has announced kFeatureGuardian:
   MSG_QUEST_END = 19,  // u8 what, then its fields (game/app/testapp_questend.cpp)
 };
+
+constexpr uint8_t kQuestNoFinder = 255;
 
 // The fixed part of MSG_PLAYER_STATE: x f32, y f32, direction i32, health f32.
 constexpr uint32_t kPlayerStateBytes = 16;

@@ -14,11 +14,13 @@
 #include <cstdint>
 
 enum PeerFeature : uint32_t {
-  kFeatureRoundTrip = 1u << 0,  // answers MSG_PING with MSG_PONG
-  kFeatureGoodbye = 1u << 1,    // takes MSG_GOODBYE: the peer left on purpose
-  kFeatureSwingView = 1u << 2,  // reads the tick a client saw from its message 7 (f64 after the position)
-  kFeatureGuardian = 1u << 4,   // knows the guardian's entity type (TYPE_GUARDIAN)
+  kFeatureRoundTrip = 1u << 0,     // answers MSG_PING with MSG_PONG
+  kFeatureGoodbye = 1u << 1,       // takes MSG_GOODBYE: the peer left on purpose
+  kFeatureSwingView = 1u << 2,     // reads the tick a client saw from its message 7 (f64 after the position)
+  kFeatureQuestObjects = 1u << 3,  // takes MSG_QUEST_OBJECT: the quest's chests, finds, wares and barriers
+  kFeatureGuardian = 1u << 4,      // knows the guardian's entity type (TYPE_GUARDIAN)
 };
 
 // Everything this build understands.
-constexpr uint32_t kOwnFeatures = kFeatureRoundTrip | kFeatureGoodbye | kFeatureSwingView | kFeatureGuardian;
+constexpr uint32_t kOwnFeatures =
+    kFeatureRoundTrip | kFeatureGoodbye | kFeatureSwingView | kFeatureQuestObjects | kFeatureGuardian;

@@ -65,6 +65,7 @@ void PraelRenderer::StepFrame() {
   }
   ClearUncoveredRows();
   DrawRoom(m_viewRoomX, m_viewRoomY, m_viewScrollX, m_viewScrollY);
+  if (m_objectsDrawer != nullptr) m_objectsDrawer(m_objectsContext);
   DrawEntities();
   // Drawn after the entities, so the arches cover whoever stands in a doorway.
   if (hasDoors) DrawDoors();

@@ -9,6 +9,7 @@
 // image covers the bottom 32 rows.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "game/render/rendprael_room.h"
@@ -80,6 +81,14 @@ class PraelRenderer : public Orvix::RendererSDL {
   // The tile byte at byte layer * 84,480 + y * 256 + x; 0 for a column
   // outside the map's width or a byte outside the tiles held.
   uint8_t GetMapTile(int x, int y, int layer) const;
+  // Writes the tile byte GetMapTile(x, y, layer) reads; nothing outside the
+  // tiles held.
+  void SetMapTile(int x, int y, int layer, uint8_t value);
+  // Map cells that block heroes whatever their tile: the quest's chests and
+  // people. False outside the map.
+  void SetHeroBlocked(int x, int y, bool blocked);
+  bool IsHeroBlocked(int x, int y) const;
+  void ClearHeroBlocked() { m_heroBlocked.reset(); }
   // True when `tile` blocks any of the quadrants in `mask`.
   bool TileBlocks(unsigned char tile, int mask) const;
   uint32_t GetTileFlags(unsigned char tile) const { return m_tileFlags[tile]; }
@@ -117,6 +126,13 @@ class PraelRenderer : public Orvix::RendererSDL {
   // For walking the list by node: Head(), then node->next.
   const Orvix::TypedPtrList<Entity>& GetEntities() const { return m_entities; }
   void SetEntityDropHandler(EntityDropHandler handler, void* context);
+  // Called in each drawn frame after the room's tiles and before the
+  // entities: the application's things that lie in the room (chests, finds).
+  using RoomObjectsDrawer = void (*)(void* context);
+  void SetRoomObjectsDrawer(RoomObjectsDrawer drawer, void* context) {
+    m_objectsDrawer = drawer;
+    m_objectsContext = context;
+  }
   // The frame's tick pass (StepFrame runs it first): ticks every live
   // entity, sets its hero-room flag, then hands the ended ones to the drop
   // handler. Public for the benchmark of a crowded room.
@@ -196,6 +212,9 @@ class PraelRenderer : public Orvix::RendererSDL {
   RoomLayerKey m_roomLayerKey = {};
   int m_roomLayerTop = 0;      // first screen row the layer's tiles cover
   uint32_t m_mapRevision = 0;  // changes whenever a tile byte may have
+  std::bitset<kMapRows * kMapWidth> m_heroBlocked;
+  RoomObjectsDrawer m_objectsDrawer = nullptr;
+  void* m_objectsContext = nullptr;  // borrowed; handed back to the drawer
   EntityDropHandler m_dropHandler = nullptr;
   void* m_dropContext = nullptr;  // borrowed; handed back to the handler
 };

@@ -110,6 +110,24 @@ uint8_t PraelRenderer::GetMapTile(int x, int y, int layer) const {
   return index < kTileBytes ? m_tiles[index] : 0;
 }
 
+void PraelRenderer::SetMapTile(int x, int y, int layer, uint8_t value) {
+  if (x < 0 || x >= kMapWidth || y < 0 || layer < 0) return;
+  const int64_t index = static_cast<int64_t>(layer) * kLayerBytes + static_cast<int64_t>(y) * kMapWidth + x;
+  if (index >= kTileBytes || m_tiles[index] == value) return;
+  m_tiles[index] = value;
+  ++m_mapRevision;
+}
+
+void PraelRenderer::SetHeroBlocked(int x, int y, bool blocked) {
+  if (x >= 0 && x < kMapWidth && y >= 0 && y < kMapRows)
+    m_heroBlocked[static_cast<size_t>(y * kMapWidth + x)] = blocked;
+}
+
+bool PraelRenderer::IsHeroBlocked(int x, int y) const {
+  return x >= 0 && x < kMapWidth && y >= 0 && y < kMapRows &&
+         m_heroBlocked[static_cast<size_t>(y * kMapWidth + x)];
+}
+
 bool PraelRenderer::TileBlocks(unsigned char tile, int mask) const {
   return (m_tileFlags[tile] & static_cast<uint32_t>(mask)) != 0;
 }

@@ -75,6 +75,11 @@ const char* QuestBook::ItemName(QuestItem item) {
   return index >= 0 && index < static_cast<int>(std::size(kItemNames)) ? kItemNames[index] : "?";
 }
 
+const char* QuestBook::KindName(QuestKind kind) {
+  const int index = static_cast<int>(kind);
+  return index >= 0 && index < static_cast<int>(std::size(kKindNames)) ? kKindNames[index] : "?";
+}
+
 void QuestBook::Clear() {
   loaded_ = false;
   opening_.clear();
@@ -93,7 +98,6 @@ bool QuestBook::Load(const char* path) {
   std::ostringstream contents;
   contents << file.rdbuf();
   const int skipped = Parse(contents.str());
-  loaded_ = true;
   Logger().Log("QuestBook::Load: %s: %d objects, %d bad lines skipped", path,
                static_cast<int>(objects_.size()), skipped);
   return true;
@@ -112,6 +116,7 @@ int QuestBook::Parse(const std::string& contents) {
       Logger().Log("QuestBook::Parse: line %d does not read and is skipped", number);
     }
   }
+  loaded_ = true;
   return skipped;
 }
 
@@ -159,6 +164,9 @@ bool QuestBook::ParseLine(const std::string& line) {
       std::string name;
       if (!(in >> name) || !ByName(kItemNames, name, &object.item) ||
           !ReadInt(in, 1, kMaxCount, &object.count) || !ReadInt(in, 0, kMaxPrice, &object.price))
+        return false;
+      if (object.kind == QuestKind::kBarrier && !(in >> std::ws).eof() &&
+          !ReadInt(in, 0, 255, &object.openTile))
         return false;
       break;
     }

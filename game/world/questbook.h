@@ -7,6 +7,7 @@
 //   kit <item> <count>
 //   area <room x> <room y> <1 cave | 10 + n dungeon n>
 //   <chest|item|prize|ware|barrier> <room x> <room y> <c> <r> <item> <count> <price>
+//   (a barrier's line may end with the tile it shows once opened, 0 without)
 //   <sign|person> <room x> <room y> <c> <r> <text>
 //   guardian <room x> <room y> <c> <r>
 // Text comes wrapped: pages joined by '|', lines by '/'. The file is not
@@ -32,6 +33,7 @@ struct QuestObject {
   QuestItem item = QuestItem::kKey;
   int count = 1;
   int price = 0;
+  int openTile = 0;  // a barrier's tile once opened
   QuestText text;
 };
 
@@ -54,7 +56,8 @@ class QuestBook {
   // Reads the file; false (and an empty book) when it cannot be opened. Bad
   // lines are logged and skipped.
   bool Load(const char* path);
-  // Reads the file's text; the number of lines skipped as bad.
+  // Reads the file's text (the book counts as loaded); the number of lines
+  // skipped as bad.
   int Parse(const std::string& contents);
   void Clear();
 
@@ -66,6 +69,7 @@ class QuestBook {
   int AreaOf(int roomX, int roomY) const;
 
   static const char* ItemName(QuestItem item);
+  static const char* KindName(QuestKind kind);
 
  private:
   bool ParseLine(const std::string& line);

@@ -15,8 +15,10 @@ server_dir=$(make_play_dir)
 client_dir=$(make_play_dir)
 
 copy_world_rooms
-awk '{ print } /^kit key$/ && !done { print "kit sword"; for (i = 0; i < 10; ++i) print "kit heart"; done = 1 }' \
-  "$PRAEL_SOURCE_DIR/content/world/world.txt" >"$TEST_WORLD/world.txt"
+# copy_world_rooms's world.txt has the full kit; the better sword (the
+# world's own is taken out of its chest) and ten hearts join it.
+sed -i -E '/^(chest|item|prize|ware) .* sword( |$)/d' "$TEST_WORLD"/rooms/*/*.room
+printf 'kit %s\n' sword heart heart heart heart heart heart heart heart heart heart >>"$TEST_WORLD/world.txt"
 cat >"$TEST_WORLD/rooms/overworld/x07_y08_south_meadow.room" <<'ROOM'
 # The guardian's pen of the fight test.
 room 7 8

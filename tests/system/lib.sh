@@ -50,6 +50,17 @@ make_play_dir() {
   echo "$dir"
 }
 
+# give_full_kit FOLDER: FOLDER/world.txt becomes the shipped one with a kit
+# that starts the heroes with every tool, two keys and ten dralms (as the
+# scripts that test the items and doors were written for) instead of the
+# plain sword, and the rooms of FOLDER/rooms lose the finds of those tools
+# (a world holds one of each).
+give_full_kit() {
+  sed -i -E '/^(chest|item|prize|ware) .* (boomerang|fire|bow)( |$)/d' "$1"/rooms/*/*.room
+  cp "$PRAEL_SOURCE_DIR/content/world/world.txt" "$1/world.txt"
+  printf 'kit %s\n' boomerang fire bow "bombs 8" "dralms 10" key key >>"$1/world.txt"
+}
+
 # Replaces the play folder's world (the current folder's overworld1.wmap)
 # with the shipped one compiled without its monsters, for scripted walks that
 # test something other than how the monsters fight.
@@ -57,8 +68,9 @@ use_world_without_monsters() {
   mkdir quiet
   cp -r "$PRAEL_SOURCE_DIR/content/world/rooms" quiet/
   sed -i '/^spawn /d' quiet/rooms/*/*.room
-  rm overworld1.wmap
-  "$PRAEL_BINARY_DIR/tools/worldc/worldc" compile "$PRAEL_SOURCE_DIR/content/world/world.txt" quiet/rooms \
+  give_full_kit quiet
+  rm -f overworld1.wmap overworld1.quest
+  "$PRAEL_BINARY_DIR/tools/worldc/worldc" compile quiet/world.txt quiet/rooms \
     overworld1.wmap >quiet/worldc.txt 2>&1 ||
     fail "the world without monsters does not compile: $(cat quiet/worldc.txt)"
 }

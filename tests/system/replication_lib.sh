@@ -114,11 +114,13 @@ keep_run_files() {
 }
 
 # copy_world_rooms: a copy of the shipped room files for a test to change, in
-# a folder that goes when the test ends; its path is left in TEST_WORLD.
+# a folder that goes when the test ends; its path is left in TEST_WORLD. The
+# heroes start with every tool (give_full_kit).
 copy_world_rooms() {
   TEST_WORLD=$(mktemp -d /tmp/prael-world-XXXXXX)
   CLEANUP_DIRS+=("$TEST_WORLD")
   cp -r "$PRAEL_SOURCE_DIR/content/world/rooms" "$TEST_WORLD/"
+  give_full_kit "$TEST_WORLD"
 }
 
 # meadow_spawns SPAWN...: the test world's south meadow (7, 8) spawns only

@@ -37,7 +37,7 @@ const QuestLine kLines[] = {
     {"ware 5 5 bow 30", "ware 3 4 5 5 bow 1 30\n", true},
     {"ware 6 5 bombs 4 10", "ware 3 4 6 5 bombs 4 10\n", true},
     {"guardian 7 3", "guardian 3 4 7 3\n", true},
-    {"barrier 7 0 fire", "barrier 3 4 7 0 fire 1 0\n", true},
+    {"barrier 7 0 fire", "barrier 3 4 7 0 fire 1 0 0\n", true},
     {"cave", "area 3 4 1\n", true},
     {"sign 2 2 It's dangerous to go alone! | Take the old road east.",
      "sign 3 4 2 2 It's dangerous to go alone!|Take the old road east.\n", true},

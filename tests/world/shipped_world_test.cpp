@@ -2,8 +2,10 @@
 // open edges, stairs, doors and exits.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,10 @@ class ShippedWorld : public testing::Test {
   static void SetUpTestSuite() {
     std::string error;
     ASSERT_TRUE(map_.Load("overworld1.wmap", &error)) << error;
-    walk_ = World::WalkWorld(map_);
+    // A barrier opens once a hero holds its item, which the quest's walk
+    // proves is found; here they stand open.
+    barriers_ = World::QuestBarriersBeside("overworld1.wmap");
+    walk_ = World::WalkWorld(map_, &barriers_);
   }
 
   static bool HasTile(RoomId room, int c0, int c1, int r0, int r1, bool (*wanted)(uint8_t)) {
@@ -43,6 +48,7 @@ class ShippedWorld : public testing::Test {
 
   static inline WorldMap map_;
   static inline World::WalkResult walk_;
+  static inline World::WalkGates barriers_;
 };
 
 std::string Name(RoomId room) { return "(" + std::to_string(room.x) + ", " + std::to_string(room.y) + ")"; }
@@ -109,7 +115,18 @@ TEST_F(ShippedWorld, DungeonUsesEveryDoorStateAndNeedsNoMoreKeysThanAHeroCarries
     EXPECT_TRUE(states.count(state)) << "no door of state " << state;
   }
   EXPECT_GE(walk_.lockedDoorsMet, 1);
-  EXPECT_LE(walk_.lockedDoorsMet, 2);  // a hero starts with two keys and finds no more
+  // Heroes start without keys: the quest's chests and prizes hold one for
+  // every locked door (worldc's quest walk proves they are found in time).
+  std::ifstream quest("overworld1.quest");
+  int keys = 0;
+  for (std::string line; std::getline(quest, line);) {
+    std::istringstream words(line);
+    std::string kind, item;
+    int x = 0, y = 0, c = 0, r = 0;
+    if (words >> kind >> x >> y >> c >> r >> item && kind != "sign" && kind != "person" && item == "key")
+      ++keys;
+  }
+  EXPECT_GE(keys, walk_.lockedDoorsMet);
 }
 
 TEST_F(ShippedWorld, EveryEnemyTypeSpawnsInAReachableRoom) {

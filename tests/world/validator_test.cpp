@@ -9,6 +9,7 @@
 
 #include "entity_types.h"
 #include "world_fixture.h"
+#include "world_walk.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ TEST(WorldValidator, AcceptsAStairsCaveThatCanBeLeft) {
   map.Room(kStartRoom).startCell = World::CellIndex(RoomId{3, 3}, 7, 5);
   MakeCave(map, RoomId{3, 3});
   map.Room(RoomId{3, 3}).spawns[World::kTypeSkeleton] = {1, 2};
-  const std::vector<World::Fault> faults = World::ValidateMap(map);
+  // The barriers open for their items, as worldc validate crosses them.
+  const World::WalkGates barriers = World::QuestBarriersBeside("overworld1.wmap");
+  const std::vector<World::Fault> faults = World::ValidateMap(map, &barriers);
   EXPECT_TRUE(faults.empty()) << Describe(faults);
 }
 
@@ -160,7 +163,9 @@ TEST(WorldValidator, PassesTheShippedMap) {
   WorldMap map;
   std::string error;
   ASSERT_TRUE(map.Load("overworld1.wmap", &error)) << error;
-  const std::vector<World::Fault> faults = World::ValidateMap(map);
+  // The barriers open for their items, as worldc validate crosses them.
+  const World::WalkGates barriers = World::QuestBarriersBeside("overworld1.wmap");
+  const std::vector<World::Fault> faults = World::ValidateMap(map, &barriers);
   EXPECT_TRUE(faults.empty()) << Describe(faults);
 }
 

@@ -89,28 +89,11 @@ int Compile(const std::string& worldFile, const std::string& roomDir, const std:
   return 0;
 }
 
-// The barrier lines of the quest file beside a map ("barrier <x> <y> <c> <r> ...").
-World::WalkGates QuestBarriersBeside(const std::string& mapPath) {
-  World::WalkGates gates;
-  std::ifstream quest(std::filesystem::path(mapPath).replace_extension(".quest"));
-  std::string key;
-  int x = 0, y = 0, c = 0, r = 0;
-  for (std::string line; std::getline(quest, line);) {
-    std::istringstream words(line);
-    if (!(words >> key >> x >> y >> c >> r) || key != "barrier") continue;
-    if (x < 0 || x >= World::kWorldRoomsX || y < 0 || y >= World::kWorldRoomsY || c < 0 ||
-        c >= World::kRoomColumns || r < 0 || r >= World::kRoomRows)
-      continue;
-    gates.barriers[World::CellIndex(World::RoomId{x, y}, c, r)] = World::kBarrierOpen;
-  }
-  return gates;
-}
-
 int Validate(const std::string& path) {
   World::WorldMap map;
   std::string error;
   if (!map.Load(path, &error)) return Fail(error);
-  return Report(map, QuestBarriersBeside(path), path) ? 0 : 1;
+  return Report(map, World::QuestBarriersBeside(path), path) ? 0 : 1;
 }
 
 bool LoadWorldText(const char* path, World::WorldSource* source) {

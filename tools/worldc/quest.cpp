@@ -221,6 +221,7 @@ std::string QuestFileText(const Quest& quest) {
         break;
       default:
         out << " " << QuestItemName(object.item) << " " << object.count << " " << object.price;
+        if (object.kind == QuestObjectKind::kBarrier) out << " " << object.openTile;
         break;
     }
     out << "\n";

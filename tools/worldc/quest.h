@@ -21,7 +21,8 @@
 // the game's font draws.
 //
 // worldc writes it all as "overworld1.quest" beside the map, one object a
-// line, room coordinates first, text already wrapped (lines joined by '/').
+// line, room coordinates first, text already wrapped (lines joined by '/');
+// a barrier's line ends with the tile it shows once opened.
 #pragma once
 
 #include <string>
@@ -56,6 +57,7 @@ struct QuestObject {
   int count = 1;
   int price = 0;
   std::string text;  // wrapped: pages joined by '|', lines by '/'
+  int openTile = 0;  // a barrier's tile once opened: its room's ground
 };
 
 struct KitEntry {

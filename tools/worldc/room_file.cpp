@@ -271,6 +271,13 @@ bool ParseRoomFile(const std::string& path, WorldSource* world, WorldMap* map, s
     }
   }
   map->Room(draft.id) = draft.record;
+  // An opened barrier shows the room's ground, the legend's '.'.
+  const auto ground = draft.legend.entries.find('.');
+  for (QuestObject& object : world->quest.objects) {
+    if (object.kind == QuestObjectKind::kBarrier && object.room == draft.id &&
+        ground != draft.legend.entries.end())
+      object.openTile = ground->second.value;
+  }
   if (!name.empty()) world->roomNames[draft.id.y * kWorldRoomsX + draft.id.x] = name;
   return true;
 }

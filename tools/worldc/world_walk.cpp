@@ -2,7 +2,10 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "tile_rules.h"
@@ -274,6 +277,22 @@ WalkResult WalkWorld(const WorldMap& map, const WalkGates* gates) {
     }
   }
   return walk;
+}
+
+WalkGates QuestBarriersBeside(const std::string& mapPath) {
+  WalkGates gates;
+  std::ifstream quest(std::filesystem::path(mapPath).replace_extension(".quest"));
+  std::string key;
+  int x = 0, y = 0, c = 0, r = 0;
+  for (std::string line; std::getline(quest, line);) {
+    std::istringstream words(line);
+    if (!(words >> key >> x >> y >> c >> r) || key != "barrier") continue;
+    if (x < 0 || x >= kWorldRoomsX || y < 0 || y >= kWorldRoomsY || c < 0 || c >= kRoomColumns || r < 0 ||
+        r >= kRoomRows)
+      continue;
+    gates.barriers[CellIndex(RoomId{x, y}, c, r)] = kBarrierOpen;
+  }
+  return gates;
 }
 
 }  // namespace World

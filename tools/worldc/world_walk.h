@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "wmap.h"
@@ -54,6 +55,9 @@ struct WalkGates {
 // Without gates, or gates that do not count keys, every locked door counts as
 // opened with a key.
 WalkResult WalkWorld(const WorldMap& map, const WalkGates* gates = nullptr);
+// The barriers of the quest file beside a map ("barrier <x> <y> <c> <r> ..."),
+// open: a hero who reaches one can find its item; none when there is no file.
+WalkGates QuestBarriersBeside(const std::string& mapPath);
 
 // True when the hero's collision box fits with its top-left corner at pixel
 // (x, y), as the hero tests a step (layer 0; outside the layer blocks).

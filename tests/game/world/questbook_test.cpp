@@ -15,7 +15,9 @@ TEST(QuestBook, ReadsEveryKindOfLine) {
       "chest 7 7 3 4 key 1 0\n"
       "ware 2 12 5 5 bow 1 30\n"
       "sign 7 7 2 2 Village of Prael\n"
-      "guardian 6 17 7 2\n");
+      "guardian 6 17 7 2\n"
+      "barrier 3 2 7 5 fire 1 0 18\n"
+      "barrier 3 2 8 5 fire 1 0\n");
   EXPECT_EQ(skipped, 0);
   ASSERT_EQ(book.Opening().size(), 2u);
   EXPECT_EQ(book.Opening()[0], (QuestPage{"Far below a", "guardian waits."}));
@@ -27,27 +29,30 @@ TEST(QuestBook, ReadsEveryKindOfLine) {
   EXPECT_EQ(book.AreaOf(2, 12), QuestBook::kAreaCave);
   EXPECT_EQ(book.AreaOf(7, 7), QuestBook::kAreaOverworld);
   EXPECT_EQ(book.AreaOf(-1, 99), QuestBook::kAreaOverworld);
-  ASSERT_EQ(book.Objects().size(), 4u);
+  ASSERT_EQ(book.Objects().size(), 6u);
   EXPECT_EQ(book.Objects()[1].kind, QuestKind::kWare);
   EXPECT_EQ(book.Objects()[1].price, 30);
   EXPECT_EQ(book.Objects()[2].text[0][0], "Village of Prael");
   EXPECT_EQ(book.Objects()[3].kind, QuestKind::kGuardian);
+  EXPECT_EQ(book.Objects()[4].openTile, 18);
+  EXPECT_EQ(book.Objects()[5].openTile, 0);  // a line without it opens to tile 0
 }
 
 TEST(QuestBook, SkipsDamagedLinesAndCutsTextToTheBox) {
   QuestBook book;
   const int skipped = book.Parse(
-      "chest 16 7 3 4 key 1 0\n"  // room out of the world
-      "chest 7 7 3 4 sword\n"     // count and price missing
-      "item 7 7 3 4 crown 1 0\n"  // no such item
-      "kit bombs 100\n"           // too many
-      "area 7 7 42\n"             // no such area
-      "sign 7 7 2 2 What?\n"      // the font has no '?'
-      "sign 7 7 2 2\n"            // no words
+      "chest 16 7 3 4 key 1 0\n"        // room out of the world
+      "chest 7 7 3 4 sword\n"           // count and price missing
+      "item 7 7 3 4 crown 1 0\n"        // no such item
+      "kit bombs 100\n"                 // too many
+      "barrier 7 7 3 4 fire 1 0 256\n"  // no such tile
+      "area 7 7 42\n"                   // no such area
+      "sign 7 7 2 2 What?\n"            // the font has no '?'
+      "sign 7 7 2 2\n"                  // no words
       "dragon 1 1 1 1\n"
       "person 7 7 2 2 " +
       std::string(40, 'A') + "/b/c/d/e\n");
-  EXPECT_EQ(skipped, 8);
+  EXPECT_EQ(skipped, 9);
   ASSERT_EQ(book.Objects().size(), 1u);
   const QuestPage& page = book.Objects()[0].text[0];
   ASSERT_EQ(page.size(), static_cast<size_t>(QuestBook::kTextLines));
