@@ -1,5 +1,5 @@
 // CTestApp: the quest's objects as the room shows them (chests shut or open,
-// people, finds lying free, wares with their price under them), drawn after
+// people, finds lying free and prizes that have appeared, wares with their price under them), drawn after
 // the room's tiles and before the entities, and the text box of a sign, a
 // person or the opening words over the lower part of the room.
 #include <SDL/SDL.h>
@@ -65,7 +65,9 @@ void CTestApp::DrawRoomQuestObjects() {
         renderer->DrawSprite(person, seller ? kPersonSeller : kPersonPlain, x, y, -1, -1);
         break;
       case QuestKind::kItem:
-        if (!done) renderer->DrawSprite(item, static_cast<int>(object.item), x, y, -1, -1);
+      case QuestKind::kPrize:
+        if (!done && (object.kind == QuestKind::kItem || m_questState.IsShown(i)))
+          renderer->DrawSprite(item, static_cast<int>(object.item), x, y, -1, -1);
         break;
       case QuestKind::kWare:
         if (done) break;
@@ -77,7 +79,7 @@ void CTestApp::DrawRoomQuestObjects() {
         }
         break;
       default:
-        break;  // signs and barriers are map tiles; prizes and the guardian are drawn by their own code
+        break;  // signs and barriers are map tiles; the guardian is a monster
     }
   }
 }

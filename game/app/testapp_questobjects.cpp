@@ -108,7 +108,7 @@ void CTestApp::TakeQuestObjects(Aveth* hero) {
   const int touched = QuestRules::TouchedObject(quest, m_questState, hero->GetPosition());
   if (touched != QuestRules::kNone) {
     const QuestObject& object = quest.Objects()[static_cast<size_t>(touched)];
-    if (object.kind == QuestKind::kItem || hero->currency + hero->currencyPending >= object.price)
+    if (object.kind != QuestKind::kWare || hero->currency + hero->currencyPending >= object.price)
       FinishQuestObject(static_cast<size_t>(touched), hero);
   }
   const int faced = QuestRules::FacedObject(quest, hero->GetPosition(), hero->GetDirection());

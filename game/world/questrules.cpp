@@ -23,7 +23,11 @@ bool IsFaced(QuestKind kind) {
          kind == QuestKind::kBarrier;
 }
 
-bool IsTouched(QuestKind kind) { return kind == QuestKind::kItem || kind == QuestKind::kWare; }
+// Walked onto: finds lying free, wares, and a prize once its room has shown it.
+bool IsTouched(const QuestState& state, QuestKind kind, size_t index) {
+  return kind == QuestKind::kItem || kind == QuestKind::kWare ||
+         (kind == QuestKind::kPrize && state.IsShown(index));
+}
 
 // The point a hero reaches for: the middle of the feet's edge facing
 // `direction`, kReach beyond it.
@@ -69,7 +73,7 @@ int TouchedObject(const QuestBook& book, const QuestState& state, Vec2 heroAt) {
   const float top = heroAt.y + kTouchInset, bottom = heroAt.y + kCellPixels - kTouchInset;
   const std::vector<QuestObject>& objects = book.Objects();
   for (size_t i = 0; i < objects.size(); ++i) {
-    if (!IsTouched(objects[i].kind) || state.IsDone(i)) continue;
+    if (!IsTouched(state, objects[i].kind, i) || state.IsDone(i)) continue;
     const float cellLeft = static_cast<float>(MapColumn(objects[i]) * kCellPixels) + kTouchInset;
     const float cellTop = static_cast<float>(MapRow(objects[i]) * kCellPixels) + kTouchInset;
     const float cellRight = cellLeft + kCellPixels - 2.0f * kTouchInset;

@@ -27,8 +27,8 @@ bool BlocksHeroes(QuestKind kind);
 // them in `direction`) of one of the kinds a hero faces to use: chest, sign,
 // person, barrier. kNone for none.
 int FacedObject(const QuestBook& book, Vec2 heroAt, int direction);
-// The first object not yet done of the kinds taken by touch (item, ware)
-// whose cell the hero's box overlaps (both boxes shrunk a little, as a
+// The first object not yet done of the kinds taken by touch (item, ware, and
+// a prize once it has appeared) whose cell the hero's box overlaps (both boxes shrunk a little, as a
 // pickup's touch). kNone for none.
 int TouchedObject(const QuestBook& book, const QuestState& state, Vec2 heroAt);
 

@@ -61,6 +61,17 @@ TEST(QuestRules, AHeroTouchesFindsAndWaresNotYetTaken) {
   EXPECT_EQ(QuestRules::TouchedObject(book, state, {kCellX, kCellY}), QuestRules::kNone);
 }
 
+TEST(QuestRules, APrizeIsTakenByTouchOnlyOnceItHasAppeared) {
+  const QuestBook book = Book("prize 2 1 5 4 treasure 1 0\n");
+  QuestState state;
+  state.Reset(book.Objects().size());
+  EXPECT_EQ(QuestRules::TouchedObject(book, state, {kCellX, kCellY}), QuestRules::kNone);
+  state.MarkShown(0);
+  EXPECT_EQ(QuestRules::TouchedObject(book, state, {kCellX, kCellY}), 0);
+  state.MarkDone(0);
+  EXPECT_EQ(QuestRules::TouchedObject(book, state, {kCellX, kCellY}), QuestRules::kNone);
+}
+
 TEST(QuestRules, FindLinesNameWhatWasFound) {
   struct Case {
     QuestItem item;
