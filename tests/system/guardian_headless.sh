@@ -1,12 +1,15 @@
-# The guardian fought in the real game, headless: alone, then with two
+# The quest's end played in the real game, headless: alone, then with two
 # programs. The test's world pens the guardian in the south meadow (7, 8) on
-# cells (7..8, 4..5), where it cannot walk, and leaves the hero one cell
-# above it, (8, 3); its kit gives the better sword and ten more hearts. The
-# hero walks down from the village, then again and again steps back onto
-# (8, 3), faces down and swings three times, through the calm phase's fans
-# and the wrath's rings, until the guardian falls. Alone and on both sides of
-# a connection, the guardian was made (a client is told its type, 40) and is
-# gone from the world dump at the end, and the fighting hero still stands.
+# cells (7..8, 4..5), where it cannot walk, and keeps the treasure as the
+# room's prize in the pen, at (7, 5); its kit gives the better sword and ten
+# more hearts. The hero walks down from the village, then again and again
+# steps back above the pen, faces down and swings three times, through the
+# calm phase's fans and the wrath's rings, until the guardian falls; the
+# room is then cleared, the treasure appears and the hero's next steps down
+# into the pen take it. Alone and on both sides of a
+# connection, the guardian was made (a client is told its type, 40) and is
+# gone from the world dump at the end, the fighting hero still stands, the
+# treasure is taken in the world dump and the ending was shown.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/replication_lib.sh"
 
@@ -17,7 +20,8 @@ client_dir=$(make_play_dir)
 copy_world_rooms
 # copy_world_rooms's world.txt has the full kit; the better sword (the
 # world's own is taken out of its chest) and ten hearts join it.
-sed -i -E '/^(chest|item|prize|ware) .* sword( |$)/d' "$TEST_WORLD"/rooms/*/*.room
+# The world's own treasure gives way to the meadow's.
+sed -i -E '/^(chest|item|prize|ware) .* sword( |$)/d; /^prize .* treasure$/d' "$TEST_WORLD"/rooms/*/*.room
 printf 'kit %s\n' sword heart heart heart heart heart heart heart heart heart heart >>"$TEST_WORLD/world.txt"
 cat >"$TEST_WORLD/rooms/overworld/x07_y08_south_meadow.room" <<'ROOM'
 # The guardian's pen of the fight test.
@@ -25,6 +29,7 @@ room 7 8
 name South meadow
 dungeon 3
 guardian 7 4
+prize 7 5 treasure
 layer0
 TTTTTT....TTTTTT
 T..............T
@@ -52,10 +57,14 @@ fight_script() {
   }' >"$1"
 }
 
-# the fought guardian is gone, the hero stands: DUMP SIDE
-expect_guardian_beaten() {
-  grep -q "name=Guardian" "$1" && fail "$2: the guardian is still there: $(grep name=Guardian "$1")"
-  grep -Eq "^uid=0 .*name=Aveth .*health=([1-9]|1[0-3])\." "$1" || fail "$2: the hero fell: $(grep name=Aveth "$1")"
+# the fought guardian is gone, the hero stands, the treasure is taken and
+# the ending was shown: DIR SIDE
+expect_quest_ended() {
+  grep -q "name=Guardian" "$1/world.txt" && fail "$2: the guardian is still there: $(grep name=Guardian "$1/world.txt")"
+  grep -Eq "^uid=0 .*name=Aveth .*health=([1-9]|1[0-3])\." "$1/world.txt" ||
+    fail "$2: the hero fell: $(grep name=Aveth "$1/world.txt")"
+  grep -qx "quest treasure=1" "$1/world.txt" || fail "$2: the treasure was not taken: $(grep quest "$1/world.txt")"
+  grep -q "CTestApp: the treasure is found: " "$1/log.txt" || fail "$2: no ending was shown"
 }
 
 # Alone, on the frame clock.
@@ -64,7 +73,8 @@ echo "26000 quit" >>"$alone_dir/input.txt"
 (cd "$alone_dir" && "$PRAEL_RUN_DIR/game" --headless --server --name Hunter --seed 3 --input input.txt \
   --dump-world world.txt >out.txt 2>&1) || fail "the game exited with $? ($(cat "$alone_dir/out.txt"))"
 grep -q "CTestApp::Spawn: Guardian (type 40) uid" "$alone_dir/log.txt" || fail "alone: no guardian was spawned"
-expect_guardian_beaten "$alone_dir/world.txt" alone
+grep -q "CTestApp: hero 0 found the treasure" "$alone_dir/log.txt" || fail "alone: the hero did not take the treasure"
+expect_quest_ended "$alone_dir" alone
 expect_no_leaks "$alone_dir"
 
 # Two programs: the server's hero fights once the client has joined; the
@@ -79,9 +89,10 @@ sleep 26
 end_together "$server" "$client"
 keep_run_files guardian_headless "$server_dir" "$client_dir"
 grep -q "Connection Dropped" "$server_dir/log.txt" && fail "the connection dropped during the fight"
-expect_guardian_beaten "$server_dir/world.txt" server
-expect_guardian_beaten "$client_dir/world.txt" client
+expect_quest_ended "$server_dir" server
+expect_quest_ended "$client_dir" client
+grep -q "CTestApp: hero 0 found the treasure" "$client_dir/log.txt" || fail "client: the host's hero did not take the treasure"
 heroes_agree "$server_dir" "$client_dir"
 expect_no_leaks "$server_dir"
 expect_no_leaks "$client_dir"
-echo "guardian headless: ok"
+echo "guardian and treasure headless: ok"

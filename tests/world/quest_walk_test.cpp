@@ -172,6 +172,19 @@ TEST(QuestProof, NamesAFindNoHeroReaches) {
   EXPECT_EQ(problems[0].text, "no hero reaches the item at (5, 5)");
 }
 
+// The treasure lies open to the east from the start; a find behind the
+// locked west door must still be on a route, past the treasure.
+TEST(QuestProof, WalksOnPastAnEarlyTreasureToTheFindsBehindLockedDoors) {
+  World::WorldMap map = ThreeRooms(World::kDoorOpen);
+  map.Room(WorldTest::kStartRoom).doors[World::kWallLeft] = World::kDoorLocked;
+  map.SetRoomTile(0, WorldTest::kStartRoom, 1, 5, World::DoorTile(World::kWallLeft, World::kDoorLocked, 0));
+  World::Quest quest = GuardedTreasure();
+  quest.objects.push_back(Object(QuestObjectKind::kItem, kWest, 5, 5, QuestItem::kHeart));
+  quest.kit = {{QuestItem::kKey, 1}};
+  const std::vector<World::QuestProblem> problems = World::ProveQuest(map, quest);
+  EXPECT_TRUE(problems.empty()) << problems.front().text;
+}
+
 }  // namespace
 
 namespace {

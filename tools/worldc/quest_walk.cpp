@@ -83,7 +83,8 @@ class QuestProver {
   }
 
  private:
-  // Depth first over the sets of opened locked doors; stops at the first dead end.
+  // Depth first over the sets of opened locked doors; stops at the first dead
+  // end short of the treasure.
   void Search(const std::vector<bool>& opened, std::vector<QuestProblem>* problems) {
     if (!problems->empty() || !seen_.insert(opened).second) return;
     if (seen_.size() > static_cast<size_t>(kMaxQuestStates)) {
@@ -93,7 +94,9 @@ class QuestProver {
     WalkResult walk;
     const Holdings held = Walk(opened, &walk);
     for (size_t i = 0; i < held.reached.size(); ++i) everReached_[i] = everReached_[i] || held.reached[i];
-    if (held.items.count(QuestItem::kTreasure) > 0) return;
+    // Past the treasure the search goes on opening doors: every other object
+    // must still be reached on some route.
+    const bool treasure = held.items.count(QuestItem::kTreasure) > 0;
     int keysLeft = held.keys;
     for (bool open : opened) keysLeft -= open ? 1 : 0;
     bool moved = false;
@@ -105,7 +108,7 @@ class QuestProver {
       moved = true;
       Search(next, problems);
     }
-    if (!moved && problems->empty()) problems->push_back({RoomId{}, DeadEndText(opened, held)});
+    if (!moved && !treasure && problems->empty()) problems->push_back({RoomId{}, DeadEndText(opened, held)});
   }
 
   std::string DeadEndText(const std::vector<bool>& opened, const Holdings& held) const {
