@@ -109,6 +109,15 @@ void CTestApp::HandleInput() {
   EventParam a(0);
   EventParam b(0);
   m_presses.Update(input);
+  // The log window is the player's to ask for, whatever is on the screen: it
+  // stays closed unless asked.
+  if (m_presses.KeyWentDown(SDLK_F12)) {
+    Orvix::COrvixLogger& logger = Orvix::CSingleton<Orvix::COrvixLogger>::Instance();
+    if (logger.IsDebugWindowOpen())
+      logger.CloseDebugWindow();
+    else
+      logger.OpenDebugWindow(nullptr);
+  }
   if (HandleEndingKeys()) {
     localHero->SendEvent(Aveth::EV_STOP, &a, &b);
     return;
@@ -122,6 +131,8 @@ void CTestApp::HandleInput() {
     if (inMenu && ActionWentDown(GameAction::Fullscreen)) ToggleFullscreen();
     return;
   }
+  if (ActionWentDown(GameAction::Fullscreen) || (alt && ActionWentDown(GameAction::Chat))) ToggleFullscreen();
+  if (ActionWentDown(GameAction::Menu)) m_menu.Open();
   // The hero stands still while the player reads; the sword turns the page.
   if (m_textBox.IsOpen()) {
     localHero->SendEvent(Aveth::EV_STOP, &a, &b);
@@ -142,9 +153,6 @@ void CTestApp::HandleInput() {
   else if (keys.IsHeld(input, GameAction::WalkLeft))
     walk = Aveth::EV_WALK_LEFT;
   localHero->SendEvent(walk, &a, &b);
-
-  if (ActionWentDown(GameAction::Fullscreen) || (alt && ActionWentDown(GameAction::Chat))) ToggleFullscreen();
-  if (ActionWentDown(GameAction::Menu)) m_menu.Open();
   // The stairs act only where the room's stairs lead somewhere; elsewhere
   // they would leave the hero in a field of walls.
   if (keys.IsHeld(input, GameAction::Stairs) && localHero->StairsDestination(nullptr))
@@ -158,12 +166,4 @@ void CTestApp::HandleInput() {
     SendHeroAction(MSG_USE_ITEM);
   }
   if (ActionWentDown(GameAction::NextItem)) localHero->SendEvent(Aveth::EV_NEXT_ITEM, &a, &b);
-  // The log window is the player's to ask for: it stays closed unless asked.
-  if (m_presses.KeyWentDown(SDLK_F12)) {
-    Orvix::COrvixLogger& logger = Orvix::CSingleton<Orvix::COrvixLogger>::Instance();
-    if (logger.IsDebugWindowOpen())
-      logger.CloseDebugWindow();
-    else
-      logger.OpenDebugWindow(nullptr);
-  }
 }

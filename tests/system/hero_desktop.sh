@@ -1,7 +1,8 @@
 # On a virtual X display, played like a person plays: the game starts from the
-# set-up dialog, real key presses (through the X server) walk the hero to the
-# right, and screenshots before and after show the hero moved. The world dump
-# written at exit confirms where the hero went.
+# set-up dialog, the new quest's opening words show in their box and the
+# sword key reads them away, then real key presses (through the X server)
+# walk the hero to the right, and screenshots before and after show the hero
+# moved. The world dump written at exit confirms where the hero went.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -23,8 +24,15 @@ sleep 0.3
 xdotool mousemove --window "$dialog" 489 263 click 1 # "Launch"
 
 window=$(game_window) || fail "the game window did not appear"
-# Keys are pressed once the room shows.
-wait_for_room "$window" before.png
+# Keys are pressed once the room shows; the new quest's opening words are
+# read first.
+wait_for_room "$window" opening.png
+import -window root "$PRAEL_ARTIFACT_DIR/hero_opening_words.png"
+read_opening_words
+sleep 0.3
+room_shot "$window" before.png || fail "no screenshot before the walk"
+changed=$(compare -metric AE opening.png before.png null: 2>&1 || true)
+[[ "$changed" =~ ^[0-9]+$ && "$changed" -gt 2000 ]] || fail "the opening words' box did not show or close ($changed pixels)"
 
 xdotool keydown Right
 sleep 1

@@ -153,6 +153,16 @@ press() {
   done
 }
 
+# read_opening_words: a new quest opens with its opening words, a page at a
+# time, the hero standing still until the last is read: the sword key turns
+# each page of the shipped world's opening.
+read_opening_words() {
+  local pages
+  pages=$(awk -F'|' '/^opening /{ print NF }' "$PRAEL_SOURCE_DIR/content/world/world.txt")
+  [[ -n "$pages" ]] || fail "the world has no opening words"
+  for _ in $(seq 1 "$pages"); do press space; done
+}
+
 # Waits up to $2 seconds for process $1 to end; its exit status is left in
 # WAITED_STATUS. Fails if it does not end in time.
 wait_for_exit() {

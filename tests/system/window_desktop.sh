@@ -82,6 +82,7 @@ dump() {
 
 xdotool windowraise "$window"
 xdotool windowfocus --sync "$window"
+read_opening_words
 press Escape
 sleep 0.3
 window_shot menu.png
