@@ -49,7 +49,8 @@ void CTestApp::UpdateNotices() {
 }
 
 void CTestApp::DrawNotices() {
-  for (int i = 0; i < m_notices.Count(); ++i)
+  // The ending screen's rows start where the notices do; it tells the news.
+  for (int i = 0; i < m_notices.Count() && !m_ending.IsOpen(); ++i)
     renderer->DrawString(kNoticesX, kNoticesY + i * PraelRenderer::kGlyphSize, "%s", m_notices.Row(i));
   DrawLinkStatus();
   DrawChatLine();
