@@ -3,7 +3,8 @@
 # client's and 20 dralms lying right of the start.
 #
 # Alone: the hero walks up against its chest and opens it with the sword key
-# (the boomerang), then walks right over the dralms. Together on loopback:
+# (the boomerang), then walks right over the dralms; the next game in the
+# same slot continues with the chest open and the dralms taken. Together on loopback:
 # the server's hero opens its chest, the client's hero opens the other one
 # through the server; each chest shows opened in both world dumps, and each
 # program gave each find to its copy of the hero that found it.
@@ -23,13 +24,19 @@ alone=$(make_play_dir)
 install_test_world "$alone"
 input_script "$alone/input.txt" "500 press up" "800 release up" "1000 press space" "1050 release space" \
   "1300 press right" "2200 release right" "3000 quit"
-(cd "$alone" && "$PRAEL_RUN_DIR/game" --headless --server --name Alone --seed 3 --input input.txt \
+(cd "$alone" && "$PRAEL_RUN_DIR/game" --headless --server --name Alone --seed 3 --slot 1 --input input.txt \
   --dump-world world.txt >out.txt 2>&1) || fail "the game alone exited with $? ($(cat "$alone/out.txt"))"
 done_in "$alone/world.txt" chest 8,5 || fail "the chest alone is not open: $(grep quest= "$alone/world.txt")"
 done_in "$alone/world.txt" item 11,6 || fail "the dralms alone were not taken: $(grep quest= "$alone/world.txt")"
 grep -q "CTestApp: hero 0 found the boomerang (quest object" "$alone/log.txt" || fail "no boomerang found alone"
 grep -q "CTestApp: hero 0 found 20 dralms (quest object" "$alone/log.txt" || fail "no dralms found alone"
 done_in "$alone/world.txt" chest 6,7 && fail "the client's chest opened with nobody there"
+# The quest saved in the slot is continued: what was opened and taken stays so.
+(cd "$alone" && "$PRAEL_RUN_DIR/game" --headless --server --name Alone --seed 3 --slot 1 --frames 5 \
+  --dump-world continued.txt >out.txt 2>&1) || fail "the continued game exited with $? ($(cat "$alone/out.txt"))"
+grep -q "LoadSlot: slot 1 continues" "$alone/log.txt" || fail "the second game did not continue the slot"
+diff <(grep quest= "$alone/world.txt") <(grep quest= "$alone/continued.txt") >/dev/null ||
+  fail "the continued quest differs: $(diff "$alone/world.txt" "$alone/continued.txt")"
 
 server_dir=$(make_play_dir)
 client_dir=$(make_play_dir)
