@@ -37,6 +37,7 @@
 #include "game/app/textbox.h"
 #include "game/save/questkeeper.h"
 #include "game/world/questbook.h"
+#include "game/world/questmap.h"
 #include "game/world/queststate.h"
 #include "game/world/replicaclock.h"
 #include "orvix/core/orvix.h"
@@ -264,6 +265,10 @@ class CTestApp : public Orvix::COrvixApp {
   void FinishQuestObject(size_t index, Aveth* hero);
   void SendQuestObject(size_t index, uint8_t finder);
   void GiveQuestFind(size_t index, Aveth* hero);
+  // testapp_hudmap.cpp
+  void BuildHudMap();
+  void NotePartnerRoom();
+  void DrawHudMap();
   // testapp_questdraw.cpp
   static void DrawQuestObjects(void* context);
   void DrawRoomQuestObjects();
@@ -444,7 +449,8 @@ class CTestApp : public Orvix::COrvixApp {
   bool m_shownPrizesSent = false;       // server: its client heard of the prizes that appeared before it came
   int m_scrollFromArea = QuestBook::kAreaOverworld;  // the area of the room a scroll leaves
   EndingScreen m_ending;
-  bool m_questObjectsSent = false;    // the server told its client of the objects done before it came
-  int m_warePriceTold = -1;           // the ware whose price the player was told, while touched
-  TextBox m_textBox;                  // what a sign or a person says, page by page
+  bool m_questObjectsSent = false;  // the server told its client of the objects done before it came
+  int m_warePriceTold = -1;         // the ware whose price the player was told, while touched
+  TextBox m_textBox;                // what a sign or a person says, page by page
+  QuestMap m_hudMap;                // the rooms the HUD's map panel lays out
 };

@@ -54,6 +54,7 @@ Aveth* CTestApp::FindShownHero() const {
 }
 
 void CTestApp::DrawOverlay() {
+  DrawHudMap();
   DrawEnding();
   DrawNotices();
   DrawTextBox();

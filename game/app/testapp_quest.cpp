@@ -46,6 +46,7 @@ bool CTestApp::StartQuest() {
   }
   if (start == SlotStart::TooNew) return FailStart(message);
   PrepareQuestObjects();
+  BuildHudMap();
   if (message[0] != '\0') TellQuestStart(start, message);
   // The opening words begin a new quest; a scripted game starts straight in.
   const bool continued = start == SlotStart::Continued || start == SlotStart::FromBackup;

@@ -2,8 +2,6 @@
 // people, finds lying free and prizes that have appeared, wares with their price under them), drawn after
 // the room's tiles and before the entities, and the text box of a sign, a
 // person or the opening words over the lower part of the room.
-#include <SDL/SDL.h>
-
 #include <cstdio>
 
 #include "game/app/testapp.h"
@@ -32,12 +30,6 @@ bool RoomHasWares(const QuestBook& book, int roomX, int roomY) {
     if (object.kind == QuestKind::kWare && object.roomX == roomX && object.roomY == roomY) return true;
   }
   return false;
-}
-
-void FillBox(SDL_Surface* screen, int x, int y, int width, int height, Uint8 r, Uint8 g, Uint8 b) {
-  SDL_Rect box{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
-               static_cast<Uint16>(height)};
-  SDL_FillRect(screen, &box, SDL_MapRGB(screen->format, r, g, b));
 }
 
 }  // namespace
@@ -86,11 +78,10 @@ void CTestApp::DrawRoomQuestObjects() {
 
 void CTestApp::DrawTextBox() {
   const QuestPage* page = m_textBox.Page();
-  SDL_Surface* screen = renderer != nullptr ? renderer->GetScreen() : nullptr;
-  if (page == nullptr || screen == nullptr) return;
-  FillBox(screen, kBoxX, kBoxY, kBoxWidth, kBoxHeight, 240, 224, 168);
-  FillBox(screen, kBoxX + kBoxBorder, kBoxY + kBoxBorder, kBoxWidth - 2 * kBoxBorder,
-          kBoxHeight - 2 * kBoxBorder, 24, 20, 32);
+  if (page == nullptr || renderer == nullptr) return;
+  renderer->FillBox(kBoxX, kBoxY, kBoxWidth, kBoxHeight, 240, 224, 168);
+  renderer->FillBox(kBoxX + kBoxBorder, kBoxY + kBoxBorder, kBoxWidth - 2 * kBoxBorder,
+                    kBoxHeight - 2 * kBoxBorder, 24, 20, 32);
   for (size_t line = 0; line < page->size(); ++line) {
     renderer->DrawString(kBoxX + kBoxMargin, kBoxY + kBoxMargin + static_cast<int>(line) * kBoxLineStep, "%s",
                          (*page)[line].c_str());

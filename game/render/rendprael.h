@@ -164,6 +164,9 @@ class PraelRenderer : public Orvix::RendererSDL {
   // The font glyph of a character: letters (either case) 0-25, digits 32-41,
   // "-" 26, "." 27, "," 28, "!" 29, "'" 30, "&" 31, anything else 42.
   static int GlyphOf(char character);
+  // A plain box of one colour on the screen (boxes of text, the HUD's map);
+  // nothing without a screen or for an empty box.
+  void FillBox(int x, int y, int width, int height, uint8_t r, uint8_t g, uint8_t b);
 
  private:
   // What the room layer shows; the layer is reused while it stays the same.

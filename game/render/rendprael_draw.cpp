@@ -105,6 +105,13 @@ void PraelRenderer::ClearUncoveredRows() {
   SDL_FillRect(m_screen, &rows, 0);
 }
 
+void PraelRenderer::FillBox(int x, int y, int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  if (m_screen == nullptr || width <= 0 || height <= 0) return;
+  SDL_Rect box{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
+               static_cast<Uint16>(height)};
+  SDL_FillRect(m_screen, &box, SDL_MapRGB(m_screen->format, r, g, b));
+}
+
 int PraelRenderer::DrawRoomTiles(int roomX, int roomY, float scrollX, float scrollY) {
   // The view's offset in whole tiles, and the rest of it in pixels.
   const float columnsScrolled = scrollX * kRoomColumns;
