@@ -5,6 +5,7 @@
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
 #include "game/render/rendprael.h"
+#include "game/render/worldrooms.h"
 
 namespace {
 
@@ -25,35 +26,14 @@ void Fill(PraelRenderer& renderer, const QuestMapBox& box, Colour colour) {
   renderer.FillBox(kPanelX + box.x, kPanelY + box.y, box.width, box.height, colour.r, colour.g, colour.b);
 }
 
-// A room the world map fills: its tiles are not all the rock around the world.
-bool FilledRoom(const PraelRenderer& world, int roomX, int roomY) {
-  const int left = roomX * PraelRenderer::kRoomColumns, top = roomY * PraelRenderer::kRoomRows;
-  const uint8_t first = world.GetMapTile(left, top, 0);
-  for (int row = top; row < top + PraelRenderer::kRoomRows; ++row) {
-    for (int column = left; column < left + PraelRenderer::kRoomColumns; ++column) {
-      if (world.GetMapTile(column, row, 0) != first) return true;
-    }
-  }
-  return false;
-}
-
-// The room a room's stairs lead into (their start cell is a map cell).
-bool StairsTo(PraelRenderer& world, int roomX, int roomY, int* toX, int* toY) {
-  const RoomRecord* record = world.GetRoomRecord(roomX, roomY);
-  if (record == nullptr || record->startCell <= 0) return false;
-  *toX = (record->startCell % 256) / PraelRenderer::kRoomColumns;
-  *toY = (record->startCell / 256) / PraelRenderer::kRoomRows;
-  return true;
-}
-
 }  // namespace
 
 void CTestApp::BuildHudMap() {
   if (renderer == nullptr) return;
   PraelRenderer& world = *renderer;
   m_hudMap.Build(
-      quest, [&world](int x, int y) { return FilledRoom(world, x, y); },
-      [&world](int x, int y, int* toX, int* toY) { return StairsTo(world, x, y, toX, toY); });
+      quest, [&world](int x, int y) { return IsFilledRoom(world, x, y); },
+      [&world](int x, int y, int* toX, int* toY) { return StairsLeadTo(world, x, y, toX, toY); });
 }
 
 void CTestApp::NotePartnerRoom() {

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
+
+#include "game/render/rendprael.h"
+#include "game/render/worldrooms.h"
 
 namespace {
 
@@ -199,5 +203,44 @@ TEST(QuestMap, AHeroInACaveIsMarkedWhereItsStairsCameDown) {
     if (c.marked) {
       EXPECT_EQ((std::array<int, 2>{x, y}), (std::array<int, 2>{c.markX, c.markY}));
     }
+  }
+}
+
+// The shipped world of the run folder, planned as the game plans it.
+TEST(QuestMap, TheShippedWorldsCavesAreMarkedWhereTheirStairsAre) {
+  QuestBook book;
+  ASSERT_TRUE(book.Load("overworld1.quest"));
+  auto world = std::make_unique<PraelRenderer>();
+  ASSERT_TRUE(world->LoadMap("overworld1.wmap"));
+  QuestMap map;
+  map.Build(
+      book, [&world](int x, int y) { return IsFilledRoom(*world, x, y); },
+      [&world](int x, int y, int* toX, int* toY) { return StairsLeadTo(*world, x, y, toX, toY); });
+  EXPECT_EQ(Corners(map.ExtentFor(book, 7, 7)), (std::array<int, 4>{3, 2, 11, 9}));
+  EXPECT_EQ(Corners(map.ExtentFor(book, 7, 20)), (std::array<int, 4>{6, 17, 9, 20}));
+  EXPECT_EQ(Corners(map.ExtentFor(book, 11, 17)), (std::array<int, 4>{11, 17, 14, 21}));
+  // Every cave room is marked at an overworld room whose stairs lead down
+  // into that very cave (a room of it, or one joined to it).
+  int caveRooms = 0;
+  for (int y = 0; y < QuestBook::kRoomsY; ++y) {
+    for (int x = 0; x < QuestBook::kRoomsX; ++x) {
+      if (book.AreaOf(x, y) != QuestBook::kAreaCave) continue;
+      ++caveRooms;
+      int markX = -1, markY = -1;
+      ASSERT_TRUE(map.MarkedRoom(book, x, y, &markX, &markY)) << "cave room " << x << "," << y;
+      EXPECT_TRUE(map.IsOverworldRoom(markX, markY)) << markX << "," << markY;
+      int toX = -1, toY = -1;
+      ASSERT_TRUE(StairsLeadTo(*world, markX, markY, &toX, &toY)) << markX << "," << markY;
+      int landingMarkX = -1, landingMarkY = -1;
+      ASSERT_TRUE(map.MarkedRoom(book, toX, toY, &landingMarkX, &landingMarkY));
+      EXPECT_EQ((std::array<int, 2>{landingMarkX, landingMarkY}), (std::array<int, 2>{markX, markY}));
+    }
+  }
+  EXPECT_GE(caveRooms, 6);
+  // The pit cave's mouth and hall, under the pit in (5, 5).
+  for (const std::array<int, 2>& room : {std::array<int, 2>{2, 13}, std::array<int, 2>{2, 12}}) {
+    int markX = -1, markY = -1;
+    ASSERT_TRUE(map.MarkedRoom(book, room[0], room[1], &markX, &markY));
+    EXPECT_EQ((std::array<int, 2>{markX, markY}), (std::array<int, 2>{5, 5}));
   }
 }
