@@ -14,6 +14,7 @@
 #include "game/app/gamesettingsstore.h"
 #include "game/app/netsetup.h"
 #include "game/app/options.h"
+#include "game/app/routeinput.h"
 #include "game/app/testapp.h"
 #include "game/net/gamefinder.h"
 #include "game/save/saveslots.h"
@@ -91,7 +92,7 @@ Orvix::WindowOptions ChooseWindow(const GameOptions& options, const GameSettings
 
 // False when the game could not start (it has said why).
 bool RunGame(const NetSetupChoice& choice, const GameOptions& options, const GameSettings& settings,
-             Orvix::InputScript* script, int argc, char** argv) {
+             Orvix::InputScript* script, RouteInput* route, int argc, char** argv) {
   CTestApp app;
   Orvix::LaunchContext context;
   std::memset(&context, 0, sizeof context);
@@ -105,6 +106,7 @@ bool RunGame(const NetSetupChoice& choice, const GameOptions& options, const Gam
   app.SetFrameLimit(options.frames);
   app.SetGamePort(options.port);
   app.SetInputScript(script);
+  if (route != nullptr) app.SetRoute(route);
   app.SetWorldDumpPath(options.worldDump);
   app.SetTracePath(options.trace);
   app.SetWindowOptions(ChooseWindow(options, settings));
@@ -172,6 +174,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  RouteInput* route = nullptr;
+  if (options.route != nullptr) {
+    route = script == nullptr ? RouteInput::Load(options.route, error, sizeof error) : nullptr;
+    if (route == nullptr) {
+      std::fprintf(stderr, "game: --route %s: %s\n", options.route,
+                   script != nullptr ? "give --input or --route, not both" : error);
+      OX_DELETE script;
+      return 2;
+    }
+  }
 
   char worldDump[2 * kDataFolderPathSize];
   options.worldDump = AbsolutePath(options.worldDump, worldDump, sizeof worldDump);
@@ -181,6 +193,7 @@ int main(int argc, char** argv) {
   if (!EnterDataFolder(options.dataDir, dataError, sizeof dataError)) {
     Orvix::MessageBoxA(nullptr, dataError, "Critical Error", Orvix::MB_ICONERROR);
     OX_DELETE script;
+    OX_DELETE route;
     return 1;
   }
 
@@ -193,12 +206,14 @@ int main(int argc, char** argv) {
     if (choice.newQuest && choice.slot == 0 && !ChooseEmptySlot(&choice)) {
       std::fprintf(stderr, "game: --new: every quest slot holds a quest; give --slot N to start one again\n");
       OX_DELETE script;
+      OX_DELETE route;
       return 2;
     }
   } else {
     RememberedChoice(settings, &choice);
     if (!RunNetSetupDialog(&choice, options.port)) {
       OX_DELETE script;
+      OX_DELETE route;
       return 0;
     }
     RememberChoice(choice, &settings);
@@ -207,7 +222,7 @@ int main(int argc, char** argv) {
   // A seeded headless game runs on the frame clock, so that it plays the same
   // way every time; the clock starts before the engine first reads it.
   if (headless && options.hasSeed) FrameClock::Install();
-  const bool played = RunGame(choice, options, settings, script, argc, argv);
+  const bool played = RunGame(choice, options, settings, script, route, argc, argv);
   if (FrameClock::IsInstalled()) FrameClock::Uninstall();
   return played ? 0 : 1;
 }

@@ -84,6 +84,10 @@ bool ApplyInput(GameOptions* options, const char* value, char* error, size_t err
   return StoreNonEmpty(value, &options->inputScript, "--input needs a script file", error, errorSize);
 }
 
+bool ApplyRoute(GameOptions* options, const char* value, char* error, size_t errorSize) {
+  return StoreNonEmpty(value, &options->route, "--route needs a route file", error, errorSize);
+}
+
 bool ApplySeed(GameOptions* options, const char* value, char* error, size_t errorSize) {
   char* end = nullptr;
   errno = 0;
@@ -172,6 +176,10 @@ const OptionSpec kOptions[] = {
      "\"TIME quit\", TIME in milliseconds of game time, KEY an SDL key code or up, down, left, right, space, "
      "lctrl, tab, a letter",
      ApplyInput},
+    {"--route", "FILE",
+     "walk the hero along a route instead of the keyboard: lines \"go X Y C R\" (cell C, R of room X, Y), "
+     "\"walk DIR MS\", \"press KEY\", \"wait MS\", \"fight\", \"quit\"; for tests",
+     ApplyRoute},
     {"--seed", "N",
      "seed the random numbers with N instead of the clock, for a repeatable game; headless, every frame also "
      "lasts exactly a 60th of a second of game time",

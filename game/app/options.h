@@ -18,6 +18,7 @@ struct GameOptions {
   uint16_t port = 3203;               // --port N: the game's TCP port
   long frames = 0;                    // --frames N; 0 runs until the window closes
   const char* inputScript = nullptr;  // --input FILE: keys from a script instead of the keyboard
+  const char* route = nullptr;        // --route FILE: the hero walks a route (routeinput.h)
   bool hasSeed = false;               // --seed N given
   unsigned seed = 0;                  // seeds rand in place of the tick count
   const char* worldDump = nullptr;    // --dump-world FILE: the entity list, written at exit

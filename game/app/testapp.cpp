@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/app/gamesettingsstore.h"
+#include "game/app/routeinput.h"
 #include "game/net/netconnection.h"
 #include "game/sound/sound.h"
 #include "orvix/core/logging.h"
@@ -30,7 +31,15 @@ CTestApp::~CTestApp() {
 void CTestApp::SetInputScript(Orvix::InputScript* script) {
   OX_DELETE m_inputScript;
   m_inputScript = script;
+  m_route = nullptr;
   m_scripted = script != nullptr;
+}
+
+void CTestApp::SetRoute(RouteInput* route) {
+  OX_DELETE m_inputScript;
+  m_inputScript = route;
+  m_route = route;
+  m_scripted = route != nullptr;
 }
 
 void CTestApp::SetServerAddress(const char* address) {

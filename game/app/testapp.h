@@ -48,6 +48,7 @@ class InputScript;
 }
 class Aveth;
 class DiscoveryResponder;
+class RouteInput;
 class Entity;
 class NetConnection;
 class NetStream;
@@ -90,6 +91,9 @@ class CTestApp : public Orvix::COrvixApp {
   // keyboard; the application owns the script from now on. Null keeps the
   // keyboard.
   void SetInputScript(Orvix::InputScript* script);
+  // The same with a route (routeinput.h) that the game shows the hero to
+  // every frame.
+  void SetRoute(RouteInput* route);
   // Writes the entity list to this file when the game ends, and whenever the
   // process receives SIGUSR1; null writes none.
   void SetWorldDumpPath(const char* path);
@@ -219,12 +223,15 @@ class CTestApp : public Orvix::COrvixApp {
   int GetRoomX() const { return roomX; }
   int GetRoomY() const { return roomY; }
   bool IsScrolling() const { return scrolling; }
+  bool IsReading() const { return m_textBox.IsOpen(); }
 
  protected:
   bool Initialize() override;
   bool Shutdown() override;
 
  private:
+  // testapp_route.cpp: shows the route the hero, before the keys are read.
+  void SteerRoute();
   // testapp_init.cpp
   // Shows why start-up cannot go on (a message box, or standard error where
   // there is no display) and returns false for Initialize to return.
@@ -414,9 +421,10 @@ class CTestApp : public Orvix::COrvixApp {
   long m_frameLimit = 0;
   long m_framesRun = 0;
   bool m_startFailed = false;
-  Orvix::InputScript* m_inputScript = nullptr;  // owned until Initialize hands it to the engine
-  bool m_scripted = false;                      // the local hero follows a script, not the keyboard
-  const char* m_worldDumpPath = nullptr;        // borrowed: the command line's
+  Orvix::IInputHandler* m_inputScript = nullptr;  // owned until Initialize hands it to the engine
+  RouteInput* m_route = nullptr;                  // the same route, when the script is one
+  bool m_scripted = false;                        // the local hero follows a script, not the keyboard
+  const char* m_worldDumpPath = nullptr;          // borrowed: the command line's
   FramePacer m_pacer;
   FramePacer m_peerPacer = FramePacer::OnWallClock();  // a repeatable game's, while a peer plays along
   uint16_t m_gamePort = 3203;

@@ -40,6 +40,7 @@ void CTestApp::Frame() {
   UpdateNotices();
   // After the states of this frame have come, before the hero meets them.
   ShowReplicas();
+  SteerRoute();
   HandleInput();
   // Alone, the open menu stops the world; with a peer it goes on.
   const bool paused = m_menu.IsOpen() && !IsShared();

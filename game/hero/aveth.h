@@ -107,6 +107,11 @@ class Aveth : public Entity {
   void SendEvent(int event, EventParam* a, EventParam* b) override;
   void TakeDamage(float amount, int knockDirection, int extra) override;
   bool IsWalkable(Vec2 point) override;
+  // The map's walls (tiles, chests, people) let the hero stand at `point`;
+  // entities are not asked.
+  bool FitsWalls(Vec2 point) const;
+  // The solid entity (a push block) the hero's feet would meet at `point`.
+  Entity* SolidEntityAt(Vec2 point) const;
 
   // ----- used by the application, the items and the network handlers
   // The tile of the last staircase taken down (popped), or the start tile.

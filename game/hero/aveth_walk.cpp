@@ -111,7 +111,9 @@ void Aveth::TryUnlockDoor(int walkDirection, Vec2 candidate) {
   }
 }
 
-bool Aveth::IsWalkable(Vec2 point) {
+bool Aveth::IsWalkable(Vec2 point) { return FitsWalls(point) && !TouchesSolidEntity(point); }
+
+bool Aveth::FitsWalls(Vec2 point) const {
   if (renderer == nullptr) return false;
   for (const Vec2& offset : kProbeOffsets) {
     const Vec2 probe = (point + offset) * (1.0f / kTileSize);
@@ -121,12 +123,22 @@ bool Aveth::IsWalkable(Vec2 point) {
         renderer->IsHeroBlocked(static_cast<int>(probe.x), static_cast<int>(probe.y)))
       return false;
   }
-  return !TouchesSolidEntity(point);
+  return true;
 }
 
 // A solid entity (a push block) under the hero's feet blocks it and is told
 // that the hero pushes against it.
 bool Aveth::TouchesSolidEntity(Vec2 point) {
+  Entity* other = SolidEntityAt(point);
+  if (other == nullptr) return false;
+  EventParam pushDirection(static_cast<int32_t>(moveDirection));
+  EventParam none(0);
+  other->SendEvent(EV_PUSH, &pushDirection, &none);
+  return true;
+}
+
+Entity* Aveth::SolidEntityAt(Vec2 point) const {
+  if (renderer == nullptr) return nullptr;
   const int left = static_cast<int>(point.x + 4.0f);
   const int top = static_cast<int>(point.y + 16.0f);
   const int right = static_cast<int>(point.x + 28.0f);
@@ -140,10 +152,7 @@ bool Aveth::TouchesSolidEntity(Vec2 point) {
     const int otherRight = otherLeft + other->width;
     const int otherBottom = otherTop + other->height;
     if (top >= otherBottom || otherTop >= bottom || left >= otherRight || otherLeft >= right) continue;
-    EventParam pushDirection(static_cast<int32_t>(moveDirection));
-    EventParam none(0);
-    other->SendEvent(EV_PUSH, &pushDirection, &none);
-    return true;
+    return other;
   }
-  return false;
+  return nullptr;
 }

@@ -40,9 +40,9 @@ bool ParseIndex(const char* word, long limit, unsigned* index) {
   return true;
 }
 
-// A key name, an SDL key code or a pad button (after the keys in the
-// script's table); false when it is none of them.
-bool ParseKey(const char* word, unsigned* key) {
+}  // namespace
+
+bool InputScript::ParseKeyName(const char* word, unsigned* key) {
   if (strncasecmp(word, "pad", 3) == 0 && std::isdigit(static_cast<unsigned char>(word[3]))) {
     unsigned button = 0;
     if (!ParseIndex(word + 3, InputScript::kPadButtonCount, &button)) return false;
@@ -62,6 +62,8 @@ bool ParseKey(const char* word, unsigned* key) {
   }
   return ParseIndex(word, InputScript::kKeyCount, key);
 }
+
+namespace {
 
 // Splits a line into at most `maxWords` words (in place); returns the count, or
 // maxWords + 1 when there are more.
@@ -156,7 +158,7 @@ bool InputScript::ParseLine(const char* text, Command* command, uint32_t previou
     return false;
   }
   unsigned key = 0;
-  if (!ParseKey(words[2], &key)) {
+  if (!ParseKeyName(words[2], &key)) {
     *reason = "unknown key (give a name, a single letter, an SDL key code from 0 to 511 or pad0 to pad31)";
     return false;
   }

@@ -45,6 +45,9 @@ class ORVIX_API InputScript : public IInputHandler {
   static InputScript* Load(const char* path, char* error, size_t errorSize);
   // The same for script text in memory.
   static InputScript* Parse(const char* text, char* error, size_t errorSize);
+  // A key as a script names it (see above), as a key code below kKeyCount
+  // or kKeyCount + a pad button; false when the word names none.
+  static bool ParseKeyName(const char* word, unsigned* key);
 
   ~InputScript() override;
   InputScript(const InputScript&) = delete;
