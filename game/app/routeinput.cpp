@@ -2,10 +2,12 @@
 
 #include <SDL/SDL_keysym.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -269,20 +271,25 @@ bool RouteInput::Fight(const RouteSight& sight) {
     Tap(SDLK_SPACE);
     return false;
   }
-  // Places beside the foe, on the grid, facing it: below, above, left, right.
-  const int grid = RoutePlanner::kGrid;
-  const int middleX = static_cast<int>(std::lround((foeX + width / 2.0f - 16.0f) / grid)) * grid;
-  const int middleY = static_cast<int>(std::lround((foeY + height / 2.0f - 16.0f) / grid)) * grid;
-  const struct {
+  // Places beside the foe, facing it, where the sword's blade (27 pixels
+  // ahead of the hero) reaches it and the hero's body does not touch it:
+  // below, above, left or right of it on the grid, the nearest first.
+  struct Side {
     int x, y;
     RouteMove facing;
-  } kSides[] = {
-      {middleX, static_cast<int>(std::ceil((foeY + height - 16.0f) / grid)) * grid, RouteMove::kUp},
-      {middleX, static_cast<int>(std::floor((foeY - 32.0f) / grid)) * grid, RouteMove::kDown},
-      {static_cast<int>(std::floor((foeX - 32.0f) / grid)) * grid, middleY, RouteMove::kRight},
-      {static_cast<int>(std::ceil((foeX + width) / grid)) * grid, middleY, RouteMove::kLeft},
   };
-  for (const auto& side : kSides) {
+  const auto onGrid = [](float pixel) {
+    return static_cast<int>(std::lround(pixel / RoutePlanner::kGrid)) * RoutePlanner::kGrid;
+  };
+  const int middleX = onGrid(foeX + width / 2.0f - 16.0f), middleY = onGrid(foeY + height / 2.0f - 16.0f);
+  Side sides[] = {{middleX, onGrid(foeY + height), RouteMove::kUp},
+                  {middleX, onGrid(foeY - 32.0f), RouteMove::kDown},
+                  {onGrid(foeX - 32.0f), middleY, RouteMove::kRight},
+                  {onGrid(foeX + width), middleY, RouteMove::kLeft}};
+  std::sort(std::begin(sides), std::end(sides), [x, y](const Side& a, const Side& b) {
+    return std::hypot(a.x - x, a.y - y) < std::hypot(b.x - x, b.y - y);
+  });
+  for (const Side& side : sides) {
     if (++m_framesSincePlan >= kReplanFrames || m_planner.GoalX() != side.x || m_planner.GoalY() != side.y) {
       m_planner.Plan(sight, x, y, side.x, side.y);
       m_framesSincePlan = 0;

@@ -18,8 +18,8 @@
 //                  been seen for a second and a half
 //   quit           end the game
 //
-// Times are game time. A text box that opens is read page by page with the
-// sword key before the route goes on. A step not done within 90 s of game
+// Times are game time. A text box or the ending screen that opens is read
+// page by page with the sword key before the route goes on. A step not done within 90 s of game
 // time ends the game with a log line naming its line.
 #pragma once
 

@@ -19,7 +19,7 @@ class RouteSight {
   virtual bool HeroAt(float* x, float* y) const = 0;
   // The hero's walls let it stand with its top-left pixel at (x, y).
   virtual bool HeroFits(int x, int y) const = 0;
-  // A text box is open and waits for the sword key.
+  // Text on the screen (a text box, the ending) waits for the sword key.
   virtual bool Reading() const = 0;
   // The box of the nearest monster in the hero's room, in pixels; false
   // when none is left there.

@@ -1,6 +1,6 @@
 // CTestApp: what a route (routeinput.h) sees of the game each frame: the
-// local hero, the walls and push blocks around it, an open text box and the monsters of the
-// hero's room.
+// local hero, the walls and push blocks around it, an open text box or
+// ending screen and the monsters of the hero's room.
 #include <cmath>
 
 #include "game/app/routeinput.h"
@@ -28,7 +28,8 @@ class AppRouteSight : public RouteSight {
            m_app.localHero->SolidEntityAt(at) == nullptr;
   }
 
-  bool Reading() const override { return m_app.IsReading(); }
+  // The ending screen waits for the same key as a text box.
+  bool Reading() const override { return m_app.IsReading() || m_app.GetEnding().IsOpen(); }
 
   bool NearestFoe(float* x, float* y, float* width, float* height) const override {
     if (m_app.localHero == nullptr || m_app.renderer == nullptr) return false;

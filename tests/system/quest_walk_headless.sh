@@ -1,8 +1,11 @@
 # The whole shipped quest played in the real game, headless, by a route
-# (the game's --route: the hero is steered each frame towards the route's
-# next cell, so doors, scrolls and pushes taking longer or shorter never
-# throw it off): from the village down into the keep, its keys, locked
-# doors, heart, chest and the fire, back up and out.
+# (tests/system/quest_walk.route through the game's --route: the hero is
+# steered each frame towards the route's next cell, so doors, scrolls and
+# pushes taking longer or shorter never throw it off): from the village down
+# into the keep, its keys, locked doors, heart, chest and the fire; back up
+# and far to the barrow mound, whose thorns the fire burns; down into the
+# barrow deep, its keys, locked doors, push door, chests and heart; the
+# guardian fought and beaten and the treasure taken, the ending shown.
 #
 # The test's world is the shipped one, kit and quest objects as they are,
 # without the monsters of the rooms (their spawn lines): fights are tested
@@ -20,14 +23,25 @@ route="$(dirname "$0")/quest_walk.route"
 # done_in DUMP KIND ROOM CELL: that quest object is done in the world dump.
 done_in() { grep -q "^quest=[0-9]* kind=$2 room=$3 cell=$4 done=1$" "$1"; }
 
-# expect_walked DUMP LOG SIDE: the route's objects are done in the dump.
+# Every quest object on the route: the keep's keys, heart and fire (prizes
+# of its rooms) and the armoury's chest; the thorns; the barrow deep's keys,
+# chests, guardian and treasure.
+route_objects=("prize 6,19 7,5" "prize 6,18 7,5" "prize 7,17 7,5" "prize 6,17 3,5" "chest 9,18 7,2"
+  "barrier 3,2 7,5" "prize 11,20 7,5" "chest 13,20 7,2" "prize 11,18 7,8" "chest 14,18 7,5"
+  "guardian 11,17 7,4" "prize 11,17 7,7")
+
+# expect_walked DUMP LOG SIDE: the route's objects are done and the
+# treasure taken in the world dump, and the ending was shown.
 expect_walked() {
   local object
-  for object in "prize 6,19 7,5" "prize 6,18 7,5" "prize 7,17 7,5" "prize 6,17 3,5" "chest 9,18 7,2"; do
+  for object in "${route_objects[@]}"; do
     # shellcheck disable=SC2086
     done_in "$1" $object || fail "$3: $object is not done: $(grep quest "$1")"
   done
+  grep -qx "quest treasure=1" "$1" || fail "$3: the treasure was not taken: $(grep quest "$1")"
+  grep -q "name=Guardian" "$1" && fail "$3: the guardian is still there"
   grep -q "CTestApp: hero 0 found the fire" "$2" || fail "$3: the fire was not found"
+  grep -q "CTestApp: the treasure is found: " "$2" || fail "$3: no ending was shown"
 }
 
 alone=$(make_play_dir)
@@ -39,6 +53,6 @@ cp "$alone/log.txt" "$PRAEL_ARTIFACT_DIR/quest_walk_alone.log"
 grep -q "RouteInput: line .* not done" "$alone/log.txt" && fail "alone: $(grep "RouteInput: line .* not done" "$alone/log.txt")"
 grep -q "RouteInput: the route is walked to its end" "$alone/log.txt" || fail "alone: the route did not end"
 expect_walked "$alone/world.txt" "$alone/log.txt" alone
-grep -q "the view moves to room (9, 5)" "$alone/log.txt" || fail "alone: the hero did not come back up from the keep"
+grep -q "the view moves to room (12, 21)" "$alone/log.txt" || fail "alone: the hero did not go down the mound's stairs"
 expect_no_leaks "$alone"
 echo "quest walk headless: ok"

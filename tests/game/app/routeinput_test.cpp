@@ -212,8 +212,10 @@ TEST(RouteInput, WalksHoldTheirKeyForTheirTimePressesTapAndAFightSwingsUntilTheF
   EXPECT_EQ(upFrames, 31);            // 500 ms counted from the first frame
   EXPECT_EQ(route->StepIndex(), 2u);  // and the press done
 
-  // A foe in the middle of the lower half: the hero goes below it, faces up
-  // and swings; the fight goes on a while after the foe is gone.
+  // A foe in the middle of the lower half: the hero goes to the nearest
+  // place beside it where its blade reaches and its body does not touch
+  // (left of it), faces it and swings; the fight goes on a while after the
+  // foe is gone.
   world.foe = true;
   world.foeX = 7 * 32;
   world.foeY = 5 * 32;
@@ -222,8 +224,8 @@ TEST(RouteInput, WalksHoldTheirKeyForTheirTimePressesTapAndAFightSwingsUntilTheF
   int swings = 0;
   EXPECT_EQ(Play(route, &world, 300, SDLK_SPACE, &swings), -1);
   EXPECT_GT(swings, 20);
-  EXPECT_NEAR(world.heroX, 7 * 32 + 16, RoutePlanner::kNearPixels + 3);
-  EXPECT_GE(world.heroY + 16, world.foeY + 64 - RoutePlanner::kNearPixels - 3);
+  EXPECT_NEAR(world.heroX, world.foeX - 32, RoutePlanner::kNearPixels + 3);
+  EXPECT_NEAR(world.heroY, world.foeY + 16, RoutePlanner::kNearPixels + 3);
   world.foe = false;
   EXPECT_EQ(Play(route, &world, 200), RouteInput::kFightCalmMs * 60 / 1000 - 1);
   OX_DELETE route;
