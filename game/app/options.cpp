@@ -200,8 +200,9 @@ const OptionSpec kOptions[] = {
      "current folder and its own folder, or, installed, in its share/prael folder",
      ApplyDataDir},
     {"--trace", "FILE",
-     "write every frame one line per replica drawn in the shown room (the other hero and the monsters): "
-     "\"t=MS uid=N x=X y=Y\", MS the frame's game time in milliseconds, X and Y where it is drawn",
+     "write every frame one line per replica drawn in the shown room (the other hero, the monsters and "
+     "their projectiles, which are numbered from 1000000): \"t=MS uid=N x=X y=Y\", MS the frame's game "
+     "time in milliseconds, X and Y where it is drawn",
      ApplyTrace},
     {"--help", nullptr, "show this help and exit", ApplyHelp},
 };

@@ -40,6 +40,7 @@
 #include "game/world/questmap.h"
 #include "game/world/queststate.h"
 #include "game/world/replicaclock.h"
+#include "game/world/seenview.h"
 #include "orvix/core/orvix.h"
 #include "orvix/render/renderer.h"
 
@@ -181,9 +182,11 @@ class CTestApp : public Orvix::COrvixApp {
   void ShowReplicas();
   // Server, each network tick: every monster's place at this tick.
   void RecordHitHistory();
-  // Server: how far back the client saw the world when its swing (message
-  // 7) was made.
+  // Server: how the client saw the world when its swing (message 7) or its
+  // item use (message 13) was made; an older peer's message says nothing
+  // and is judged against the present.
   void NoteSwingView(NetStream& payload);
+  void NoteItemView(NetStream& payload);
   const ReplicaClock& GetReplicaClock() const { return m_replicaClock; }
 
   // ----- the entity registry (testapp_spawn.cpp)
@@ -386,6 +389,9 @@ class CTestApp : public Orvix::COrvixApp {
   bool ActionWentDown(GameAction action) const;
   void SendHeroAction(uint32_t messageType);
   // testapp_replicas.cpp
+  // A client's swing or item use: how its player sees the world, after the
+  // message's own fields, to a server that reads it.
+  void WriteSeenView(uint32_t messageType, NetStream& stream);
   void WriteTrace();
   void CloseTrace();
   // testapp_menu.cpp

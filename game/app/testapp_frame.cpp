@@ -2,15 +2,12 @@
 // draws the world, and HandleInput, which turns keys into hero events.
 #include <SDL/SDL_keysym.h>
 
-#include <cmath>
-
 #include "game/app/frameclock.h"
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
 #include "game/net/net.h"
 #include "game/net/netconnection.h"
 #include "game/net/netmessages.h"
-#include "game/net/peerfeatures.h"
 #include "game/render/rendprael.h"
 #include "game/sound/sound.h"
 #include "game/sound/soundtable.h"
@@ -77,8 +74,9 @@ void CTestApp::Frame() {
 
 // The peer's copy of the hero does the same; the position is not read there.
 // An item use also says which item, after the position, where a peer that
-// reads only the position never looks. A client's swing also says which of the server's ticks it saw, so that
-// the server judges it there (testapp_replicas.cpp).
+// reads only the position never looks. A client's swing and item use also
+// say how its player saw the world, so that the server judges them there
+// (testapp_replicas.cpp).
 void CTestApp::SendHeroAction(uint32_t messageType) {
   if (connection == nullptr || !connection->IsAuthenticated()) return;
   NetMessage message(messageType);
@@ -86,14 +84,7 @@ void CTestApp::SendHeroAction(uint32_t messageType) {
   message.stream.WriteValue(at.x);
   message.stream.WriteValue(at.y);
   if (messageType == MSG_USE_ITEM) message.stream.WriteValue(localHero->selectedItem);
-  if (messageType == MSG_ATTACK && !isServer && m_replicaClock.Started() &&
-      connection->PeerHas(kFeatureSwingView)) {
-    const double seenTick = m_replicaClock.DisplayTick();
-    message.stream.WriteValue(seenTick);
-    Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
-        "CTestApp::SendHeroAction: swing at t=%ld seeing tick %.3f", std::lround(m_gameSeconds * 1000.0),
-        seenTick);
-  }
+  WriteSeenView(messageType, message.stream);
   connection->Send(message);
 }
 

@@ -15,9 +15,12 @@
 //   5  chat: length u32 | length bytes of text
 //   6  hit: uid u32 | x f32 | y f32 | health f32 | flash time f32 |
 //      direction i32 | push distance i32
-//   7  attack: the hero's position (not read)
+//   7  attack: the hero's position (not read) | from a client, once the
+//      server has announced kFeatureSwingView, the server tick it drew f64
 //   13 item use: the hero's position (not read) | item i32, which a peer may
-//      leave out
+//      leave out | from a client, once the server has announced
+//      kFeatureItemView, the server tick it drew f64 | how far behind its
+//      newest state of the server that was f32
 //   9  enemy event: uid u32 | value i32
 //   10 door: side i32 | room column f32 | room row f32
 //   11 pickup dropped: kind u32 | x f32 | y f32 | life f32
@@ -256,13 +259,15 @@ void CTestApp::ReceiveRemoteHeroAction(int heroEvent) {
 }
 
 // The item rides after the position; a peer that does not send it leaves
-// the copy's own choice in force.
+// the copy's own choice in force. How its player saw the world rides after
+// the item (testapp_replicas.cpp).
 void CTestApp::ReceiveItemUse(NetStream& payload) {
   float ignored = 0.0f;
   int32_t item = 0;
   if (remoteHero != nullptr && payload.ReadValue(ignored) && payload.ReadValue(ignored) &&
       payload.ReadValue(item) && !remoteHero->SelectItem(item))
     Logger().Log("CTestApp::netRecvData: %s's hero uses item %d, which does not exist", remoteName, item);
+  NoteItemView(payload);
   ReceiveRemoteHeroAction(Aveth::EV_USE_ITEM);
 }
 

@@ -24,6 +24,7 @@
 
 #include "game/world/entity.h"
 #include "game/world/questbook.h"
+#include "game/world/seenview.h"
 
 namespace Orvix {
 class IInputHandler;
@@ -160,10 +161,16 @@ class Aveth : public Entity {
   Orvix::IInputHandler* input;  // borrowed: the engine's input handler
   float swingTime = 0.0f;       // seconds left of the current swing
   Sword* swords[kSwordCount] = {};
-  // The server's copy of a client's hero: how many ticks back its player saw
-  // the monsters when he last swung; its sword judges them there. 0 for a
-  // hero whose player sees the world as it is.
-  double swingLookBackTicks = 0.0;
+  // The server's copy of a client's hero: how its player saw the monsters
+  // when he last swung (message 7: the sword and its beam) and when he last
+  // used his item (message 13: fire, bombs, arrows), and how far behind the
+  // server's newest state he drew them then: the boomerang, which the server
+  // flies and the client draws as the server's states place it, is judged
+  // that far back. Nothing looked back for a hero whose player sees the world
+  // as it is.
+  SeenView attackView;
+  SeenView itemView;
+  double itemLagTicks = 0.0;
   int32_t swordIndex = 0;      // -1: no sword
   int32_t boomerangIndex = 0;  // -1: no boomerang
   int32_t fireVariant = 0;
@@ -225,8 +232,9 @@ class Aveth : public Entity {
   bool LaunchBeam();
   bool ThrowBoomerang();
   bool LaunchItem(int item, Vec2 spawnPoint);
+  // `view`: how the server judges what it hits (attackView or itemView).
   template <typename T>
-  bool ThrowNew(Vec2 at, float flightSpeed, float damage);
+  bool ThrowNew(Vec2 at, float flightSpeed, float damage, const SeenView& view);
 
   // Takes an entity the hero owns out of the world and releases it.
   void ReleaseOwned(Entity* owned);

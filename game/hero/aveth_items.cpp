@@ -41,9 +41,10 @@ void Aveth::CreateBoomerangs() {
 // A new projectile of the hero's, placed at `at`, launched the way he faces
 // and added to the world, which releases it once it has ended.
 template <typename T>
-bool Aveth::ThrowNew(Vec2 at, float flightSpeed, float damage) {
+bool Aveth::ThrowNew(Vec2 at, float flightSpeed, float damage, const SeenView& view) {
   if (renderer == nullptr) return false;
   T* projectile = OX_NEW T(net, renderer, this);
+  projectile->seen = view;
   projectile->SetPosition(at);
   projectile->Launch(direction, flightSpeed, damage);
   renderer->AddEntity(projectile, false);
@@ -52,13 +53,17 @@ bool Aveth::ThrowNew(Vec2 at, float flightSpeed, float damage) {
 }
 
 bool Aveth::LaunchBeam() {
-  return ThrowNew<ThrowSword>(position, kBeamSpeed, static_cast<float>(swordIndex + 1));
+  return ThrowNew<ThrowSword>(position, kBeamSpeed, static_cast<float>(swordIndex + 1), attackView);
 }
 
 bool Aveth::ThrowBoomerang() {
   Boomerang* boomerang = static_cast<Boomerang*>(GetBoomerangInUse());
   if (boomerang == nullptr) return false;
   boomerang->Launch(direction, kBoomerangSpeed);
+  // Its player sees it where the server's states put it, with the monsters
+  // drawn itemLagTicks behind them.
+  boomerang->seen = itemView;
+  boomerang->seen.lookBackTicks = itemLagTicks;
   LogThrow("ThrowBoomerang", *boomerang, direction);
   return true;
 }
@@ -66,11 +71,11 @@ bool Aveth::ThrowBoomerang() {
 bool Aveth::LaunchItem(int item, Vec2 spawnPoint) {
   switch (item) {
     case ITEM_FIRE:
-      return ThrowNew<Fire>(spawnPoint, kFireSpeed, kFireDamage);
+      return ThrowNew<Fire>(spawnPoint, kFireSpeed, kFireDamage, itemView);
     case ITEM_BOMB:
-      return ThrowNew<Bomb>(spawnPoint, kBombSpeed, kBombDamage);
+      return ThrowNew<Bomb>(spawnPoint, kBombSpeed, kBombDamage, itemView);
     case ITEM_ARROW:
-      return ThrowNew<Arrow>(spawnPoint, kArrowSpeed, kArrowDamage);
+      return ThrowNew<Arrow>(spawnPoint, kArrowSpeed, kArrowDamage, itemView);
     default:
       return false;
   }

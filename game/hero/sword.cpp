@@ -3,7 +3,6 @@
 #include "game/hero/aveth.h"
 #include "game/render/rendprael.h"
 #include "game/world/hitreport.h"
-#include "orvix/core/logging.h"
 
 namespace {
 
@@ -67,21 +66,14 @@ void Sword::Tick(float seconds) {
 // them: as far back in their recent places as its player saw the world.
 void Sword::HitOverlappingEntities() {
   if (renderer == nullptr) return;
-  const double lookBack = owner ? owner->swingLookBackTicks : 0.0;
+  const SeenView view = owner ? owner->attackView : SeenView();
   for (unsigned i = 0; i < renderer->GetEntityCount(); ++i) {
     Entity* target = renderer->GetEntity(i);
     if (target == nullptr || target == this || !target->IsWeaponTarget()) continue;
-    const bool seenBefore = lookBack > 0.0 && !target->track.Empty();
-    const Vec2 judged =
-        seenBefore ? target->track.At(target->track.NewestTick() - lookBack) : target->position;
-    if (!Collide(this, target, judged, kHitInset)) continue;
+    if (!Collide(this, target, target->PlaceSeen(view.lookBackTicks), kHitInset)) continue;
     // Enemies flash when hurt, so one swing hits each of them once.
     if (target->flashing || target->untouchable) continue;
-    if (seenBefore)
-      Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
-          "Sword::HitOverlappingEntities: a swing seen %.1f ticks back hits %u at (%.1f, %.1f) in its frame "
-          "%d",
-          lookBack, target->uid, static_cast<double>(judged.x), static_cast<double>(judged.y), swingFrame);
+    if (view.lookBackTicks > 0.0) LogHitAsSeen("Sword", view, *target, swingFrame);
     target->TakeDamage(GetDamage(), direction, 0);
     SendHitReport(net, target, direction, 0);
   }

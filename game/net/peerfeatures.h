@@ -19,8 +19,11 @@ enum PeerFeature : uint32_t {
   kFeatureSwingView = 1u << 2,     // reads the tick a client saw from its message 7 (f64 after the position)
   kFeatureQuestObjects = 1u << 3,  // takes MSG_QUEST_OBJECT: the quest's chests, finds, wares and barriers
   kFeatureGuardian = 1u << 4,      // knows the guardian's entity type (TYPE_GUARDIAN)
+  // reads from a client's message 13, after the item, the tick it saw (f64)
+  // and how far behind its newest state of the server that was (f32)
+  kFeatureItemView = 1u << 5,
 };
 
 // Everything this build understands.
-constexpr uint32_t kOwnFeatures =
-    kFeatureRoundTrip | kFeatureGoodbye | kFeatureSwingView | kFeatureQuestObjects | kFeatureGuardian;
+constexpr uint32_t kOwnFeatures = kFeatureRoundTrip | kFeatureGoodbye | kFeatureSwingView |
+                                  kFeatureQuestObjects | kFeatureGuardian | kFeatureItemView;

@@ -50,9 +50,18 @@ Aveth* HeroOwner(Entity* owner) {
 
 }  // namespace projectile_rules
 
+namespace {
+
+uint32_t NextTraceId() {
+  static uint32_t next = ProjectileEntity::kFirstTraceId;
+  return next++;
+}
+
+}  // namespace
+
 ProjectileEntity::ProjectileEntity(NetConnection* connection, PraelRenderer* world, const char* spriteName,
                                    float animationRate, float animationFrames)
-    : Entity(connection), Projectile(world), map(world) {
+    : Entity(connection), Projectile(world), traceId(NextTraceId()), map(world) {
   SetName(spriteName);
   if (map != nullptr) sprite = map->GetSpriteType(spriteName);
   frameRate = animationRate;
@@ -87,9 +96,17 @@ bool ProjectileEntity::IsOtherLiveEntity(const Entity* entity) const {
   return entity != nullptr && entity != this && entity->state != 0;
 }
 
+void ProjectileEntity::Tick(float seconds) {
+  Entity::Tick(seconds);
+  ++flightFrame;
+}
+
+bool ProjectileEntity::Meets(Entity* entity) {
+  return Collide(this, entity, entity->PlaceSeen(seen.lookBackTicks), projectile_rules::kOverlapInset);
+}
+
 bool ProjectileEntity::TouchesHostile(Entity* entity) {
-  return IsOtherLiveEntity(entity) && entity->hostile &&
-         Collide(entity, this, projectile_rules::kOverlapInset);
+  return IsOtherLiveEntity(entity) && entity->hostile && Meets(entity);
 }
 
 bool ProjectileEntity::MeetShieldOf(Aveth& hero, float damage) {
@@ -104,6 +121,7 @@ bool ProjectileEntity::MeetShieldOf(Aveth& hero, float damage) {
 
 void ProjectileEntity::HurtOnServer(Entity* target, float amount, int knockDirection) {
   if (!IsServer()) return;
+  if (seen.lookBackTicks > 0.0) LogHitAsSeen(name, seen, *target, flightFrame);
   target->TakeDamage(amount, knockDirection, 0);
   SendHitReport(net, target, knockDirection, 0);
 }

@@ -36,6 +36,7 @@
 
 #include "game/world/entity.h"
 #include "game/world/entityref.h"
+#include "game/world/seenview.h"
 
 class Aveth;
 
@@ -95,6 +96,22 @@ class ProjectileEntity : public Entity, public Projectile {
 
   // Projectiles act through their own Tick, never through events.
   void SendEvent(int, EventParam*, EventParam*) override {}
+  // The entity's step, and one more frame of flight.
+  void Tick(float seconds) override;
+
+  // Who threw it (a hero or a monster); null when nobody is known (the
+  // rocks and energy balls, only monsters throw them).
+  virtual Entity* Thrower() const { return nullptr; }
+
+  // A client's projectile on the server: the monsters are judged where its
+  // player saw them (Entity::PlaceSeen), as far back as `seen` says.
+  SeenView seen;
+  int flightFrame = 0;  // frames ticked since the launch, 1 in the first
+  // Projectiles carry no uid; the --trace file names each by this number,
+  // kFirstTraceId and up in the order this program made them, above any
+  // monster's uid.
+  static constexpr uint32_t kFirstTraceId = 1000000;
+  const uint32_t traceId;
 
  protected:
   // Dead when outside the margins; true when it was.
@@ -108,13 +125,16 @@ class ProjectileEntity : public Entity, public Projectile {
   // Tells whether the entity is one a projectile may act on at all: not this
   // projectile, not ended.
   bool IsOtherLiveEntity(const Entity* entity) const;
-  // A hostile entity, live, that overlaps this projectile.
+  // The entity, where the thrower's player saw it, overlaps this projectile.
+  bool Meets(Entity* entity);
+  // A hostile entity, live, that overlaps this projectile (Meets).
   bool TouchesHostile(Entity* entity);
   // The projectile ends at a hero: his shield turns it (ShieldBlocks) or he
   // takes what the shield leaves of `damage`. True when he was hurt.
   bool MeetShieldOf(Aveth& hero, float damage);
-  // On the server: hurts the target and reports the hit to the peer. Clients
-  // leave hurting to the server.
+  // On the server: hurts the target and reports the hit to the peer (and
+  // logs a hit judged where a client saw it). Clients leave hurting to the
+  // server.
   void HurtOnServer(Entity* target, float amount, int knockDirection);
 
   PraelRenderer* map;  // borrowed: the game renderer, which holds the world
@@ -127,6 +147,7 @@ class ItemProjectile : public ProjectileEntity {
   ItemProjectile(NetConnection* net, PraelRenderer* world, const char* spriteName, float animationRate,
                  float animationFrames, Entity* thrower);
   void Dead() override;
+  Entity* Thrower() const override { return owner.Get(); }
 
   float damage = 0.0f;
   EntityRef<Entity> owner;  // null when an enemy passes none
@@ -168,6 +189,7 @@ class ThrowSword : public ProjectileEntity {
   void Launch(int flightDirection, float flightSpeed, float hitDamage);
   void Tick(float seconds) override;
   void Dead() override;
+  Entity* Thrower() const override { return owner.Get(); }
 
   float damage = 0.0f;
   EntityRef<Entity> owner;
@@ -220,6 +242,7 @@ class Boomerang : public ProjectileEntity {
   void Launch(int flightDirection, float flightSpeed);
   void Tick(float seconds) override;
   void Dead() override;
+  Entity* Thrower() const override;
   void Return() { returning = true; }
 
   float damage = 0.0f;

@@ -26,7 +26,7 @@ void Bomb::Launch(int droppedFacing, float dropSpeed, float hitDamage) {
 
 // A bomb dropped at the edge of the room is taken away unexploded.
 void Bomb::Tick(float seconds) {
-  Entity::Tick(seconds);
+  ProjectileEntity::Tick(seconds);
   if (EndAtEdge(kBombMargins)) return;
   fuse -= seconds;
   if (fuse < 0.0f) Explode();
@@ -45,7 +45,8 @@ void Bomb::Explode() {
       Entity* target = map->GetEntity(i);
       if (!IsOtherLiveEntity(target) || !(target->isPlayer || target->IsWeaponTarget()) || target->flashing)
         continue;
-      float distance = (target->GetPosition() - position).Length();
+      // A client's bomb: the monsters where its player saw them.
+      float distance = (target->PlaceSeen(seen.lookBackTicks) - position).Length();
       if (target->isPlayer) distance += kHeroBlastAllowance;
       if (distance > kBlastRadius) continue;
       HurtOnServer(target, damage, target->hostile ? ReverseDirection(direction) : direction);

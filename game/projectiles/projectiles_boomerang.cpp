@@ -59,12 +59,13 @@ void Boomerang::Launch(int flightDirection, float flightSpeed) {
   visible = true;
   travelled = 0.0f;
   soundTime = 0.0f;
+  flightFrame = 0;
   if (owner) SetPosition(owner->GetPosition());
 }
 
 void Boomerang::Tick(float seconds) {
   Animate();
-  Entity::Tick(seconds);
+  ProjectileEntity::Tick(seconds);
   if (visible && soundTime <= 0.0f) {
     if (inHeroRoom) PlaySound(kSoundBoomerang);
     soundTime = kWhirrInterval;
@@ -123,6 +124,8 @@ Vec2 Boomerang::FlightVector(float seconds) {
   }
   return fromOwner;
 }
+
+Entity* Boomerang::Thrower() const { return owner.Get(); }
 
 void Boomerang::Dead() {
   if (state == 0) return;

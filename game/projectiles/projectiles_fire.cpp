@@ -22,7 +22,7 @@ void Fire::Launch(int thrownDirection, float creepSpeed, float hitDamage) {
 
 void Fire::Tick(float seconds) {
   Animate();
-  Entity::Tick(seconds);
+  ProjectileEntity::Tick(seconds);
   EndAtEdge(kDefaultMargins);
   if (IsServer()) BurnOverlappingEntities();
 
@@ -36,8 +36,9 @@ void Fire::Tick(float seconds) {
 }
 
 // Enemies are knocked the way the thrower faced, away from him; everything
-// else, heroes included, the fire's own way, back toward him. Swords, effects, projectiles and
-// pickups are not burnt: they have no health to lose, and a report of them
+// else, heroes included, the fire's own way, back toward him; a client's fire
+// burns the monsters where its player saw them. Swords, effects, projectiles
+// and pickups are not burnt: they have no health to lose, and a report of them
 // would name an entity the peer does not have.
 void Fire::BurnOverlappingEntities() {
   if (map == nullptr) return;
@@ -45,7 +46,7 @@ void Fire::BurnOverlappingEntities() {
     Entity* target = map->GetEntity(i);
     if (!IsOtherLiveEntity(target) || !(target->isPlayer || target->IsWeaponTarget()) || target->flashing)
       continue;
-    if (!Collide(target, this, kOverlapInset)) continue;
+    if (!Meets(target)) continue;
     HurtOnServer(target, damage, target->hostile ? ReverseDirection(direction) : direction);
   }
 }

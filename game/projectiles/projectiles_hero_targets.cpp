@@ -76,7 +76,7 @@ void Rock::TestHero(Aveth* hero) {
 }
 
 void Rock::Tick(float seconds) {
-  Entity::Tick(seconds);
+  ProjectileEntity::Tick(seconds);
   // An ended rock still finishes this frame, as every projectile does.
   if (!FliesOverTile()) {
     Dead();
@@ -110,7 +110,7 @@ void EnergyBall::Launch(float dx, float dy, float flightSpeed, float hitDamage) 
 }
 
 void EnergyBall::Tick(float seconds) {
-  Entity::Tick(seconds);
+  ProjectileEntity::Tick(seconds);
   EndAtEdge(kEnergyBallMargins);
   for (int heroUid = 0; heroUid < kHeroCount; ++heroUid) {
     Aveth* hero = GetHero(heroUid);

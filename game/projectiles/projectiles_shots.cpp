@@ -43,7 +43,7 @@ void ThrowSword::Launch(int flightDirection, float flightSpeed, float hitDamage)
 // ends, but the walk goes on. Heroes are never hit, whoever threw it.
 void ThrowSword::Tick(float seconds) {
   Animate();
-  Entity::Tick(seconds);
+  ProjectileEntity::Tick(seconds);
   EndAtEdge(kDefaultMargins);
   if (map != nullptr) {
     for (unsigned i = 0; i < map->GetEntityCount(); ++i) {
@@ -75,7 +75,7 @@ void Arrow::Launch(int flightDirection, float flightSpeed, float hitDamage) {
 }
 
 void Arrow::Tick(float seconds) {
-  Entity::Tick(seconds);  // no animation: the picture is the direction
+  ProjectileEntity::Tick(seconds);  // no animation: the picture is the direction
   EndAtEdge(kDefaultMargins);
   // A hero's arrow stays one when its hero leaves the world in its flight.
   if (firedByHero) {

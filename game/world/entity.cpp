@@ -370,6 +370,11 @@ Pickup* Entity::SpawnPickup(int kind) {
   }
 }
 
+Vec2 Entity::PlaceSeen(double lookBackTicks) const {
+  if (lookBackTicks <= 0.0 || track.Empty()) return position;
+  return track.At(track.NewestTick() - lookBackTicks);
+}
+
 // Whole pixels as the int conversion would give them, kept in float so that a
 // position far outside any world (a damaged record) cannot overflow an int.
 bool Collide(Entity* a, Entity* b, int inset) { return Collide(a, b, b->GetPosition(), inset); }

@@ -187,6 +187,10 @@ class Entity {
   // the entity's own recent places, kept for judging a client's hits.
   bool interpolated = false;
   ReplicaTrack track;
+  // Where the server had this entity `lookBackTicks` network ticks before
+  // the newest place in its track: where a client that saw the world that
+  // far back drew it. Where it stands now without a look-back or a track.
+  Vec2 PlaceSeen(double lookBackTicks) const;
 
   // Who releases the entity once it has left the world (see the top).
   bool ownedByWorld = true;

@@ -4,6 +4,7 @@
 #include "game/net/netconnection.h"
 #include "game/net/netmessages.h"
 #include "game/world/entity.h"
+#include "game/world/seenview.h"
 #include "orvix/core/logging.h"
 
 namespace {
@@ -32,4 +33,12 @@ void SendHitReport(NetConnection* net, Entity* target, int direction, int pushDi
   stream.WriteValue(static_cast<int32_t>(direction));
   stream.WriteValue(static_cast<int32_t>(pushDistance));
   net->Send(message);
+}
+
+void LogHitAsSeen(const char* weapon, const SeenView& view, const Entity& target, int frame) {
+  const Vec2 judged = target.PlaceSeen(view.lookBackTicks);
+  Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
+      "LogHitAsSeen: %s seeing tick %.3f, %.1f ticks back, hits %u at (%.1f, %.1f) in its frame %d", weapon,
+      view.tick, view.lookBackTicks, target.uid, static_cast<double>(judged.x), static_cast<double>(judged.y),
+      frame);
 }

@@ -7,6 +7,13 @@
 
 class Entity;
 class NetConnection;
+struct SeenView;
 
 // Sends the report for `target` as it is now; nothing without a peer.
 void SendHitReport(NetConnection* net, Entity* target, int direction, int pushDistance);
+
+// The server's log line for a hit judged where a client saw `target`: the
+// weapon's name, the tick the client drew, how far back, the place judged
+// and the frame of the weapon's swing or flight (1 in the first), which a
+// client's trace of that frame can be compared with.
+void LogHitAsSeen(const char* weapon, const SeenView& view, const Entity& target, int frame);

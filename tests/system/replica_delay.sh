@@ -2,13 +2,13 @@
 # (replica_lib.sh). From the client's trace: the other hero and the monsters
 # moved in enough traced frames to tell, and no walking step of theirs was
 # more than 1.8 times their walk in a frame (snapping from state to state
-# made 2 to 10 times). How far the client drew the monsters from their path
-# on the server is printed, not judged: in some runs the client's last
-# seconds lie up to a tile off the server's traced path, which is not yet
-# understood. From both logs: every hit the server judged on the client's
-# swings was judged against the monster within 8 px of where the client drew
-# it in that frame of the swing (against the monsters' present places it was
-# 5 to 39 px).
+# made 2 to 10 times); the monsters' projectiles are traced too. How far the
+# client drew the monsters from their path on the server is printed, not
+# judged. From both logs: every hit the server judged on the client's
+# swings, fire, bombs and arrows was judged against the monster within 8 px
+# of where the client drew it in that frame of the swing or the flight
+# (against the monsters' present places it was 5 to 39 px for swings, 11 to
+# 13 px for fire).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/replication_lib.sh"
 source "$(dirname "$0")/replica_lib.sh"
@@ -28,13 +28,18 @@ while read -r group ratio frames _; do
   awk -v r="$ratio" 'BEGIN { exit !(r <= 1.8) }' || fail "the $group stepped $ratio times its walk in a frame"
 done <<<"$steps"
 
+# The Pelvoks throw rocks at the client's hero; their numbers start at 1000000.
+rocks=$(awk -F'[ =]' '$4 >= 1000000' "$client_dir/trace.txt" | wc -l)
+((rocks > 0)) || fail "no projectile of the monsters in the client's trace"
+echo "projectile places traced: $rocks"
+
 read -r _ points _ p99 _ farthest < <(python3 "$REPLICA_FIGURES" path "$client_dir/trace.txt" "$server_dir/trace.txt")
 echo "monsters drawn off the server's path: $points places, 99th percentile $p99 px, largest $farthest px"
 
 hits=$(python3 "$REPLICA_FIGURES" hits "$client_dir/trace.txt" "$client_dir/log.txt" "$server_dir/log.txt")
 echo "$hits"
 read -r _ count _ p95 _ largest < <(tail -n 1 <<<"$hits")
-((count >= 1)) || fail "no hit judged on the client's swings to compare"
+((count >= 1)) || fail "no hit judged on the client's swings and items to compare"
 awk -v m="$largest" 'BEGIN { exit !(m <= 8) }' || fail "a hit was judged $largest px from where the client drew it"
 expect_no_leaks "$server_dir"
 expect_no_leaks "$client_dir"

@@ -4,7 +4,7 @@ file and the two games' logs.
 
   replica_figures.py steps TRACE
       The largest drawn step of the other hero (uid 0) and of any monster
-      (uid 10 and up) from one frame to the next, as a ratio to its own
+      (uid 10 and up; the projectiles, FIRST_PROJECTILE_ID and up, are left out) from one frame to the next, as a ratio to its own
       speed times the frame time. Its speed is the median of its steps per
       millisecond over the frames it moved. Steps of more than 8 px are
       knock-backs (13 to 16 px a frame, or a tile at once), stairs or
@@ -23,16 +23,20 @@ file and the two games' logs.
       The server's hero must stay in the room. Prints "path POINTS p99 DISTANCE max DISTANCE".
 
   replica_figures.py hits TRACE CLIENT_LOG SERVER_LOG
-      For every hit the server judged on a client's swing, the distance
+      For every hit the server judged on a client's swing or on what the
+      client threw itself (the beam, fire, bombs, arrows), the distance
       between where the server judged the monster and where the client drew
-      it in the same frame of the swing. Prints one line per hit, then
-      "hits N p95 DISTANCE max DISTANCE".
+      it in the same frame of the swing or flight (the attacks are matched
+      by the server tick the client drew). Prints one line per hit, then
+      "weapons NAME=COUNT ..." and "hits N p95 DISTANCE max DISTANCE".
 """
 import math
 import re
 import sys
 
 KNOCK_BACK_PIXELS = 8.0
+# The trace names projectiles, which carry no uid, from this number up.
+FIRST_PROJECTILE_ID = 1000000
 # A replica made from a spawn message stands on the tile where its monster
 # appeared until its first state places it: a move at once, as a spawn may.
 SETTLE_MS = 500
@@ -82,7 +86,7 @@ def steps(trace_path):
         if dt <= 0 or dt > CONSECUTIVE_MS:
             continue
         for uid, (x, y) in frames[after].items():
-            if uid not in frames[before]:
+            if uid not in frames[before] or uid >= FIRST_PROJECTILE_ID:
                 continue
             bx, by = frames[before][uid]
             step = math.hypot(x - bx, y - by)
@@ -109,12 +113,12 @@ def path(client_path, server_path):
     grid = {}  # (uid, cell x, cell y) -> server places
     for places in read_trace(server_path).values():
         for uid, (x, y) in places.items():
-            if uid >= 10:
+            if 10 <= uid < FIRST_PROJECTILE_ID:
                 grid.setdefault((uid, int(x // cell), int(y // cell)), []).append((x, y))
     distances = []
     for places in read_trace(client_path, SETTLE_MS).values():
         for uid, (x, y) in places.items():
-            if uid < 10:
+            if uid < 10 or uid >= FIRST_PROJECTILE_ID:
                 continue
             near = [p for dx in (-1, 0, 1) for dy in (-1, 0, 1)
                     for p in grid.get((uid, int(x // cell) + dx, int(y // cell) + dy), [])]
@@ -126,25 +130,26 @@ def path(client_path, server_path):
 def hits(trace_path, client_log, server_log):
     frames = read_trace(trace_path)
     times = sorted(frames)
-    swings = {}  # seen tick -> client time of the swing
+    attacks = {}  # seen tick -> client time of the swing or item use
     with open(client_log) as log:
         for line in log:
-            found = re.search(r"swing at t=(\d+) seeing tick (\S+)", line)
+            found = re.search(r"(?:swing|item) at t=(\d+) seeing tick (\S+)", line)
             if found:
-                swings[found.group(2)] = int(found.group(1))
+                attacks[found.group(2)] = int(found.group(1))
     distances = []
-    seen = None
+    weapons = {}
+    pattern = re.compile(r"LogHitAsSeen: (\S+) seeing tick (\S+), \S+ ticks back, "
+                         r"hits (\d+) at \((\S+), (\S+)\) in its frame (\d+)")
     with open(server_log) as log:
         for line in log:
-            found = re.search(r"swings seeing tick (\S+),", line)
-            if found:
-                seen = found.group(1)
+            found = pattern.search(line)
+            # The boomerang flies on the server; the client draws it where
+            # the server's states put it, not from its own throw's frames.
+            if not found or found.group(1) == "Boomerang" or found.group(2) not in attacks:
                 continue
-            found = re.search(r"hits (\d+) at \((\S+), (\S+)\) in its frame (\d+)", line)
-            if not found or seen not in swings:
-                continue
-            uid, x, y, frame = int(found.group(1)), float(found.group(2)), float(found.group(3)), int(found.group(4))
-            start = next((i for i, t in enumerate(times) if t >= swings[seen]), None)
+            weapon, seen = found.group(1), found.group(2)
+            uid, x, y, frame = int(found.group(3)), float(found.group(4)), float(found.group(5)), int(found.group(6))
+            start = next((i for i, t in enumerate(times) if t >= attacks[seen]), None)
             if start is None or start + frame - 1 >= len(times):
                 continue
             drawn = frames[times[start + frame - 1]].get(uid)
@@ -152,8 +157,10 @@ def hits(trace_path, client_log, server_log):
                 continue
             distance = math.hypot(drawn[0] - x, drawn[1] - y)
             distances.append(distance)
-            print(f"hit {uid} swing t={swings[seen]} frame {frame}: server ({x:.1f}, {y:.1f}) "
+            weapons[weapon] = weapons.get(weapon, 0) + 1
+            print(f"hit {uid} by {weapon} t={attacks[seen]} frame {frame}: server ({x:.1f}, {y:.1f}) "
                   f"client ({drawn[0]:.1f}, {drawn[1]:.1f}) {distance:.1f} px")
+    print("weapons " + " ".join(f"{weapon}={count}" for weapon, count in sorted(weapons.items())))
     print_spread("hits", distances, 95)
 
 

@@ -3,9 +3,9 @@
 # steady link, in the south meadow, which the run's world fills with eight
 # blue Pelvoks (two blows each, so a struck one stays to be struck again).
 # The server's hero goes first and walks left and right in the meadow;
-# the client's hero follows, then walks a little in each direction and
-# swings four times. Both games write a --trace; replica_figures.py
-# reads them.
+# the client's hero follows, throws fire, bombs and arrows each way but up,
+# then walks a little in each direction and swings four times, round after
+# round. Both games write a --trace; replica_figures.py reads them.
 
 REPLICA_FIGURES="$PRAEL_SOURCE_DIR/tests/system/replica_figures.py"
 REPLICA_RELAY="$PRAEL_BINARY_DIR/tests/system/fault_relay"
@@ -27,17 +27,49 @@ wait_for_port() {
   fail "nothing listens on port $1 after $2 s"
 }
 
+# wait_for_log_count FILE TEXT COUNT SECONDS PID: as wait_for_log, until
+# COUNT lines of FILE contain TEXT.
+wait_for_log_count() {
+  local file=$1 text=$2 count=$3 seconds=$4 pid=$5 tenth found
+  for tenth in $(seq 1 $((seconds * 10))); do
+    found=$(grep -cF -- "$text" "$file" 2>/dev/null || true)
+    ((${found:-0} >= count)) && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before $count lines of \"$text\" ($file)"
+    sleep 0.1
+  done
+  fail "$count lines of \"$text\" did not appear in $file within $seconds s"
+}
+
 # play_through_relay DELAY_MS JITTER_MS ROUNDS SERVER_DIR CLIENT_DIR: one run,
-# ROUNDS rounds of the client's four swinging walks (2.8 s each); both games
+# 12 s of the client's fire, bombs and arrows, then ROUNDS rounds of its four
+# swinging walks (2.8 s each); both games
 # have ended when it returns.
 play_through_relay() {
   local delay=$1 jitter=$2 rounds=$3 server_dir=$4 client_dir=$5
   [[ -x "$REPLICA_RELAY" ]] || fail "$REPLICA_RELAY is not built"
   copy_world_rooms
   meadow_spawns "PelvokBlue 8 8"
+  # A client's hero that drifts up into the village and swings at its sign
+  # would be reading it, its keys held by the text box.
+  sed -i '/^sign /d' "$TEST_WORLD"/rooms/overworld/x07_y07_*.room
   install_test_world "$server_dir" "$client_dir"
 
-  local client_moves=("300 press down" "2300 release down") time=2500 round key swing
+  local client_moves=("300 press down" "2600 release down") time=2800 round key keys swing
+  # Fire, bombs and arrows each way but up (the way back to the village),
+  # one at a time (a fire burns 1.3 s, a bomb's fuse a second), standing
+  # still: the boomerang is the hero's first item, then fire, bombs and
+  # arrows, a tab each. A turn is a short press.
+  local item gap
+  for item in fire:1500:"down left right" bomb:1250:"down left right down" arrow:600:"down left right down"; do
+    IFS=: read -r _ gap keys <<<"$item"
+    client_moves+=("$time press tab" "$((time + 50)) release tab")
+    time=$((time + 200))
+    for key in $keys; do
+      client_moves+=("$time press $key" "$((time + 60)) release $key" "$((time + 150)) press lctrl"
+        "$((time + 200)) release lctrl")
+      time=$((time + gap))
+    done
+  done
   for ((round = 0; round < rounds; ++round)); do
     for key in down left up right; do
       client_moves+=("$time press $key" "$((time + 200)) release $key")
@@ -52,7 +84,7 @@ play_through_relay() {
   mapfile -t client_moves < <(printf '%s\n' "${client_moves[@]}" | sort -n -s -k 1,1)
   input_script "$client_dir/input.txt" "${client_moves[@]}"
   local server_moves=("300 press down" "2300 release down")
-  for ((time = 4000; time < 2500 + rounds * 2800 + 4000; time += 2000)); do
+  for ((time = 4000; time < 2500 + rounds * 2800 + 16000; time += 2000)); do
     # About 70 px each way: the hero stays in the meadow, whose monsters its
     # trace shows only while it is there.
     server_moves+=("$time press left" "$((time + 400)) release left" "$((time + 1000)) press right"
@@ -74,7 +106,8 @@ play_through_relay() {
     --input input.txt --dump-world world.txt --trace trace.txt
   local client=$STARTED_PID
   wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
-  wait_for_log "$server_dir/log.txt" "Guest's hero uses its item" 90 "$server"
+  # Three fires, four bombs, four arrows and the last item use.
+  wait_for_log_count "$server_dir/log.txt" "Guest's hero uses its item" 12 120 "$server"
   sleep 1
   end_together "$server" "$client"
   kill "$relay" 2>/dev/null || true

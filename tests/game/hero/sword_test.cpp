@@ -218,7 +218,7 @@ TEST_F(SwordTest, AClientsSwingIsJudgedWhereItsPlayerSawTheMonster) {
   };
   for (const Case& c : cases) {
     Aveth* hero = MakeHero(100.0f, 100.0f);
-    hero->swingLookBackTicks = c.lookBackTicks;
+    hero->attackView.lookBackTicks = c.lookBackTicks;
     Sword sword("WoodSword", nullptr, &server, 0, hero);
     Target enemy(&server, 4.0f);
     for (int tick = 70; tick <= 100; ++tick)
