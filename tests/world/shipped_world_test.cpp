@@ -194,6 +194,38 @@ TEST_F(ShippedWorld, ShoreBanksFaceLandNeverWater) {
   });
 }
 
+// Trees, bushes, stumps, fences, dead trees, small rocks, graves and the rock
+// hills' edges are drawn with sand behind them. A hill edge beside earth or
+// undergrowth draws a pale rim along the hill; a thing standing in earth or
+// undergrowth on all sides but one shows as a pale square there.
+TEST_F(ShippedWorld, ThingsDrawnOnSandStandOnSandyGround) {
+  const std::set<uint8_t> things = {1, 9, 10, 60, 63, 79, 92, 93, 111};
+  const auto hillEdge = [](uint8_t tile) { return tile >= 202 && tile <= 213; };
+  // Earth, earth with pebbles, brown rock, rock mass, undergrowth, thicket.
+  const std::set<uint8_t> notSand = {32, 42, 34, 8, 62, 174};
+  ForEachRoom([&](RoomId room, const World::RoomRecord&) {
+    for (int r = 0; r < World::kRoomRows; ++r) {
+      for (int c = 0; c < World::kRoomColumns; ++c) {
+        const uint8_t tile = map_.RoomTile(0, room, c, r);
+        const bool edge = hillEdge(tile);
+        if (!edge && !things.count(tile)) continue;
+        int sides = 0, bare = 0;
+        for (const auto& [dc, dr] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+          const int nc = c + dc, nr = r + dr;
+          if (nc < 0 || nr < 0 || nc >= World::kRoomColumns || nr >= World::kRoomRows) continue;
+          const uint8_t beside = map_.RoomTile(0, room, nc, nr);
+          ++sides;
+          // Beside a hill edge the rock mass is its own inside, not ground.
+          if (notSand.count(beside) && !(edge && beside == 8)) ++bare;
+        }
+        const bool showsSand = edge ? bare > 0 : (bare >= 2 && bare >= sides - 1);
+        EXPECT_FALSE(showsSand) << "room " << Name(room) << ", cell (" << c << ", " << r << "): tile "
+                                << int{tile} << " has sand behind it but stands beside earth or undergrowth";
+      }
+    }
+  });
+}
+
 TEST_F(ShippedWorld, OverworldGetsHarderFurtherFromTheStart) {
   std::map<int, std::pair<int, int>> threatByDistance;  // distance -> (sum, rooms)
   const World::WalkLeg& overworld = walk_.legs[0];
