@@ -5,7 +5,9 @@
 // Payloads, little-endian (f32 floats, i32 / u32 integers):
 //   0  player state: x f32 | y f32 | direction i32 | health f32; from the
 //      server then, for its own hero and then for the client's: boomerang
-//      x f32 | y f32 | visible u8 (9 bytes each)
+//      x f32 | y f32 | visible u8 (9 bytes each); then, to a client that
+//      announced kFeatureStateTime, the server's game time of the places
+//      sent in this tick f64
 //   1  room entered: column f32 | row f32
 //   2  state update: count u32 | count entity state records (the 24-byte
 //      record, then the class's own fields)
@@ -100,6 +102,10 @@ void CTestApp::ReceivePlayerState(NetStream& payload) {
       ApplyBoomerangEntry(remoteHero, ReadBoomerangEntry(payload));
     if (size >= kPlayerStateBytes + 2 * kBoomerangEntryBytes)
       ApplyBoomerangEntry(localHero, ReadBoomerangEntry(payload));
+    double stateSeconds = NAN;
+    if (size >= kPlayerStateBytes + 2 * kBoomerangEntryBytes + sizeof stateSeconds)
+      payload.ReadValue(stateSeconds);
+    m_replicaClock.NoteStateTime(stateSeconds);
   }
   if (!InWorld(Vec2(x, y))) {
     Logger().Log("CTestApp::netRecvData: hero at (%f, %f), outside the world", x, y);

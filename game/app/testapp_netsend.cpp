@@ -17,6 +17,7 @@
 #include "game/net/net.h"
 #include "game/net/netconnection.h"
 #include "game/net/netmessages.h"
+#include "game/net/peerfeatures.h"
 #include "game/render/rendprael.h"
 #include "game/world/entitytypes.h"
 #include "orvix/platform/platform.h"
@@ -55,6 +56,11 @@ void CTestApp::SendPlayerState() {
   if (isServer) {
     WriteBoomerangEntry(stream, *localHero);
     if (remoteHero != nullptr) WriteBoomerangEntry(stream, *remoteHero);
+    // The places sent this tick are what the last frame's tick pass left:
+    // its game time lets the client place them where they belong between
+    // the ticks, however unevenly this program's frames came.
+    if (remoteHero != nullptr && connection->PeerHas(kFeatureStateTime))
+      stream.WriteValue(m_gameSeconds - m_frameSeconds);
   }
   connection->Send(message);
 }

@@ -56,7 +56,7 @@ void CTestApp::NotePeerTick() { m_replicaClock.OnPeerTick(m_gameSeconds); }
 
 void CTestApp::AddReplicaState(Entity* replica) {
   if (isServer || replica == nullptr || !m_replicaClock.Started()) return;
-  replica->track.Add(m_replicaClock.PeerTicks(), replica->GetPosition());
+  replica->track.Add(m_replicaClock.StateTick(), replica->GetPosition());
   replica->interpolated = true;
 }
 

@@ -22,8 +22,12 @@ enum PeerFeature : uint32_t {
   // reads from a client's message 13, after the item, the tick it saw (f64)
   // and how far behind its newest state of the server that was (f32)
   kFeatureItemView = 1u << 5,
+  // reads from the server's message 0, after the two boomerangs, the server's
+  // game time of the places in that tick's states (f64 seconds)
+  kFeatureStateTime = 1u << 6,
 };
 
 // Everything this build understands.
 constexpr uint32_t kOwnFeatures = kFeatureRoundTrip | kFeatureGoodbye | kFeatureSwingView |
-                                  kFeatureQuestObjects | kFeatureGuardian | kFeatureItemView;
+                                  kFeatureQuestObjects | kFeatureGuardian | kFeatureItemView |
+                                  kFeatureStateTime;

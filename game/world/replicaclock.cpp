@@ -1,12 +1,25 @@
 #include "game/world/replicaclock.h"
 
 #include <algorithm>
+#include <cmath>
 
 void ReplicaClock::Reset() { *this = ReplicaClock(); }
 
 void ReplicaClock::OnPeerTick(double now) {
   m_arrivals[m_peerTicks % kWindow] = now;
   ++m_peerTicks;
+}
+
+void ReplicaClock::NoteStateTime(double peerSeconds) {
+  m_stateOffset = 0.0;
+  if (!std::isfinite(peerSeconds)) return;
+  const double off = peerSeconds / kTickSeconds - m_peerTicks;
+  if (!m_stateAnchored || std::fabs(off - m_stateAnchor) > kMaxStateOffsetTicks) {
+    m_stateAnchor = off;
+    m_stateAnchored = true;
+  }
+  m_stateOffset = off - m_stateAnchor;
+  m_stateAnchor += m_stateOffset * kStateAnchorShare;
 }
 
 double ReplicaClock::ArrivalOf(uint32_t tick) const { return m_arrivals[(tick - 1) % kWindow]; }

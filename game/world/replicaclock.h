@@ -28,12 +28,25 @@ class ReplicaClock {
   static constexpr double kMaxDriftShare = 0.05;
   static constexpr double kCatchUpFromTicks = 6.0;  // behind by more: a stall ended
   static constexpr double kCatchUpTicks = 12.0;     // 200 ms to catch up
+  // A state time further off the grid than this is a skipped or doubled
+  // tick of the peer's, not an uneven frame: the grid starts again there.
+  static constexpr double kMaxStateOffsetTicks = 0.75;
+  static constexpr double kStateAnchorShare = 0.02;  // how fast the grid follows
 
   // Forgets the peer: a new connection counts its ticks from 0.
   void Reset();
   // The peer's next tick arrived at `now` (local game time in seconds).
   void OnPeerTick(double now);
   uint32_t PeerTicks() const { return m_peerTicks; }
+  // The peer's game time (seconds) of the places in the states of its
+  // current tick; not finite when it did not say. A peer's frames come
+  // unevenly and its things move by each frame's own time, so its places
+  // lie off the even grid of its ticks (a frame 19 ms long moves them 14 %
+  // further than one tick's worth); the states are placed at the time they
+  // hold instead: StateTick.
+  void NoteStateTime(double peerSeconds);
+  // The tick, with a fraction, that the current tick's states belong at.
+  double StateTick() const { return m_peerTicks + m_stateOffset; }
   bool Started() const { return m_peerTicks > 0; }
   // Once a frame, `frameSeconds` after the last call.
   void Advance(double now, double frameSeconds);
@@ -52,4 +65,9 @@ class ReplicaClock {
   double m_displayTick = 0.0;
   double m_delayTicks = kBaseDelayTicks;
   double m_catchUpRate = 0.0;  // extra ticks per tick while catching up
+  // The peer's game time in ticks less its tick count, followed slowly:
+  // what an evenly paced peer's states would say.
+  double m_stateAnchor = 0.0;
+  bool m_stateAnchored = false;
+  double m_stateOffset = 0.0;  // the current tick's states, off the grid
 };

@@ -220,7 +220,11 @@ TEST_F(WorldListTest, TheNetworkTickSendsOnTheFramesScheduleSixtyTimesASecond) {
   hero_test::ClockScope::Advance(17);
   app->NetworkTick();
   Settle();
-  EXPECT_EQ(guestLog->messages.back().payload.size(), 16u + 2 * 9u) << "and the client's hero's";
+  const std::vector<uint8_t>& both = guestLog->messages.back().payload;
+  ASSERT_EQ(both.size(), 16u + 2 * 9u + 8u) << "and the client's hero's, then the time of the places";
+  double stateSeconds = -1.0;
+  std::memcpy(&stateSeconds, both.data() + 16 + 2 * 9, sizeof stateSeconds);
+  EXPECT_NEAR(stateSeconds, 0.0, 1.0) << "the game time of the last tick pass: none has run";
 }
 
 // Frames twice as fast as the ticks: were the half chosen by the frame's

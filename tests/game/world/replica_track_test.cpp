@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "game/world/replicaclock.h"
@@ -186,4 +187,40 @@ TEST(ReplicaClock, FollowsAPeerOfSlowerTicks) {
   EXPECT_NEAR(steps.smallest, pace, pace * ReplicaClock::kMaxDriftShare);
   EXPECT_LE(clock.DisplayTick(), clock.PeerTicks() - 1.5);
   EXPECT_GE(clock.DisplayTick(), clock.PeerTicks() - clock.DelayTicks() - 1.0);
+}
+
+// A peer whose frames come unevenly (its things move by each frame's own
+// time) and that says when its states' places were: a walk of 3 px a
+// frame drawn a tick a frame moves 3 px every frame, where placing the
+// states on the even grid of ticks made steps of up to 1.4 times that. A
+// skipped tick starts the grid again; a peer that says nothing is on the grid.
+TEST(ReplicaClock, StatesArePlacedAtTheTimeTheyHold) {
+  const double frameMs[] = {16.7, 19.0, 14.3, 16.7, 21.0, 12.4, 16.7, 16.7, 18.5, 14.9};
+  ReplicaClock clock;
+  ReplicaTrack evenGrid;
+  ReplicaTrack timed;
+  double peerSeconds = 40.0;  // its game had run a while before the connection
+  for (int tick = 1; tick <= 30; ++tick) {
+    peerSeconds += frameMs[tick % 10] / 1000.0;
+    const Vec2 at(3.0f * static_cast<float>(peerSeconds * 60.0), 10.0f);
+    clock.OnPeerTick(tick * ReplicaClock::kTickSeconds);
+    clock.NoteStateTime(peerSeconds);
+    evenGrid.Add(clock.PeerTicks(), at);
+    timed.Add(clock.StateTick(), at);
+  }
+  float largestOnGrid = 0.0f;
+  for (double tick = 12.0; tick < 29.0; tick += 1.0) {
+    EXPECT_NEAR(timed.At(tick + 1.0).x - timed.At(tick).x, 3.0f, 0.02f) << tick;
+    largestOnGrid = std::max(largestOnGrid, evenGrid.At(tick + 1.0).x - evenGrid.At(tick).x);
+  }
+  EXPECT_GT(largestOnGrid, 3.6f) << "on the grid the uneven frames show";
+
+  const double offGrid = clock.StateTick() - clock.PeerTicks();
+  clock.OnPeerTick(31 * ReplicaClock::kTickSeconds);
+  clock.NoteStateTime(peerSeconds + 2.0 / 60.0);  // a tick skipped
+  EXPECT_EQ(clock.StateTick(), clock.PeerTicks()) << "the grid starts again";
+  EXPECT_LT(std::abs(offGrid), ReplicaClock::kMaxStateOffsetTicks);
+  clock.OnPeerTick(32 * ReplicaClock::kTickSeconds);
+  clock.NoteStateTime(std::nan(""));
+  EXPECT_EQ(clock.StateTick(), clock.PeerTicks()) << "nothing said: on the grid";
 }
