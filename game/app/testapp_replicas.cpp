@@ -37,12 +37,17 @@
 #include "game/render/rendprael.h"
 #include "orvix/core/logging.h"
 
+// A replica goes on from where it was drawn: the states read since (the
+// host's last, before its goodbye) would move it ahead at once.
 void CTestApp::ForgetReplicaTimes() {
+  const bool shown = !isServer && m_replicaClock.Started();
+  const double tick = m_replicaClock.DisplayTick();
   m_replicaClock.Reset();
   m_ticksSent = 0;
   if (renderer == nullptr) return;
   for (const Orvix::PtrListNode* node = renderer->GetEntities().Head(); node != nullptr; node = node->next) {
     Entity* entity = Orvix::TypedPtrList<Entity>::ValueOf(node);
+    if (shown && entity->interpolated && !entity->track.Empty()) entity->SetPosition(entity->track.At(tick));
     entity->track.Clear();
     entity->interpolated = false;
   }

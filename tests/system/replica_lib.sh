@@ -52,6 +52,9 @@ play_through_relay() {
   # A client's hero that drifts up into the village and swings at its sign
   # would be reading it, its keys held by the text box.
   sed -i '/^sign /d' "$TEST_WORLD"/rooms/overworld/x07_y07_*.room
+  # Eight hearts each: a hero that falls to the Pelvoks' rocks goes back to
+  # the village, out of the other's sight.
+  printf 'kit heart\n%.0s' 1 2 3 4 5 >>"$TEST_WORLD/world.txt"
   install_test_world "$server_dir" "$client_dir"
 
   local client_moves=("300 press down" "2600 release down") time=2800 round key keys swing
