@@ -277,7 +277,8 @@ class CTestApp : public Orvix::COrvixApp {
   void GiveQuestFind(size_t index, Aveth* hero);
   // testapp_hudmap.cpp
   void BuildHudMap();
-  void NotePartnerRoom();
+  void UpdateHudMap();
+  void ReceiveRoomsSeen(NetStream& payload);
   void DrawHudMap();
   // testapp_questdraw.cpp
   static void DrawQuestObjects(void* context);
@@ -467,4 +468,5 @@ class CTestApp : public Orvix::COrvixApp {
   int m_warePriceTold = -1;         // the ware whose price the player was told, while touched
   TextBox m_textBox;                // what a sign or a person says, page by page
   QuestMap m_hudMap;                // the rooms the HUD's map panel lays out
+  bool m_roomsSeenSent = false;     // the server told its client of the host's rooms seen
 };

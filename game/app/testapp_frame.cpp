@@ -58,7 +58,7 @@ void CTestApp::Frame() {
   if (!paused) m_questState.questSeconds += GetTimeKey();
   // The view shows the local hero's room once a scroll has ended.
   if (!scrolling) m_questState.MarkRoomSeen(roomX, roomY);
-  NotePartnerRoom();
+  UpdateHudMap();
   if (localHero != nullptr) m_quest.SaveOnFind(*localHero, isServer);
   // On the frame clock a frame lasts a 60th of a second of game time
   // however long it took, so there is nothing to wait for, unless another

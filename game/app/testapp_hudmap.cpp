@@ -4,8 +4,13 @@
 // green tunic, the client's blue hair).
 #include "game/app/testapp.h"
 #include "game/hero/aveth.h"
+#include "game/net/netconnection.h"
+#include "game/net/netmessages.h"
+#include "game/net/peerfeatures.h"
 #include "game/render/rendprael.h"
 #include "game/render/worldrooms.h"
+#include "game/world/roomsseenmessage.h"
+#include "orvix/core/logging.h"
 
 namespace {
 
@@ -36,10 +41,26 @@ void CTestApp::BuildHudMap() {
       [&world](int x, int y, int* toX, int* toY) { return StairsLeadTo(world, x, y, toX, toY); });
 }
 
-void CTestApp::NotePartnerRoom() {
-  if (remoteHero == nullptr || remoteHero->state == Aveth::STATE_INACTIVE) return;
-  const Vec2 room = ViewRoomOf(remoteHero->GetPosition());
-  m_hudMap.MarkPartnerRoom(static_cast<int>(room.x), static_cast<int>(room.y));
+// The partner's room is noted every frame; a client that joins is told once
+// which rooms the host's quest has seen (before it came, or in earlier games).
+void CTestApp::UpdateHudMap() {
+  if (remoteHero != nullptr && remoteHero->state != Aveth::STATE_INACTIVE) {
+    const Vec2 room = ViewRoomOf(remoteHero->GetPosition());
+    m_hudMap.MarkPartnerRoom(static_cast<int>(room.x), static_cast<int>(room.y));
+  }
+  if (!isServer || m_roomsSeenSent || connection == nullptr || !connection->IsAuthenticated() ||
+      !connection->PeerHas(kFeatureRoomsSeen))
+    return;
+  NetMessage message(MSG_ROOMS_SEEN, RoomsSeenPayloadBytes(m_questState));
+  if (WriteRoomsSeen(m_questState, &message.stream)) connection->Send(message);
+  m_roomsSeenSent = true;
+}
+
+// Only a server sends it; what is not a room of the world is left out.
+void CTestApp::ReceiveRoomsSeen(NetStream& payload) {
+  const int rooms = ReadRoomsSeen(&payload, &m_hudMap);
+  if (rooms < 0)
+    Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log("CTestApp::netRecvData: rooms seen cut short");
 }
 
 void CTestApp::DrawHudMap() {

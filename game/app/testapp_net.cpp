@@ -43,6 +43,8 @@ uint32_t MinimumPayload(uint32_t type) {
       return 12;
     case MSG_QUEST_END:
       return 1;
+    case MSG_ROOMS_SEEN:
+      return 2;
     case MSG_PICKUP:
       return 16;
     case MSG_QUEST_OBJECT:
@@ -101,6 +103,7 @@ void CTestApp::netAuthenticated(const char* peerName) {
   m_chatFlood.Reset();
   ForgetReplicaTimes();
   m_questObjectsSent = false;
+  m_roomsSeenSent = false;
   if (isServer) {
     SendExistingEntities();
     SendOpenedDoors();
@@ -241,6 +244,9 @@ void CTestApp::netRecvData(NetMessage* message) {
       break;
     case MSG_QUEST_OBJECT:
       ReceiveQuestObject(payload);
+      break;
+    case MSG_ROOMS_SEEN:
+      ReceiveRoomsSeen(payload);
       break;
     default:
       break;  // types this game does not know are ignored

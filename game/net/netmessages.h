@@ -33,6 +33,9 @@ enum GameMessage : uint32_t {
   MSG_QUEST_OBJECT = 18,
   // Sent by the server only to a peer that has announced kFeatureGuardian:
   MSG_QUEST_END = 19,  // u8 what, then its fields (game/app/testapp_questend.cpp)
+  // Server to client, once after it joins and has announced kFeatureRoomsSeen:
+  // the rooms the host's quest has seen (game/world/roomsseenmessage.h).
+  MSG_ROOMS_SEEN = 20,
 };
 
 constexpr uint8_t kQuestNoFinder = 255;

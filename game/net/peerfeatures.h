@@ -25,9 +25,10 @@ enum PeerFeature : uint32_t {
   // reads from the server's message 0, after the two boomerangs, the server's
   // game time of the places in that tick's states (f64 seconds)
   kFeatureStateTime = 1u << 6,
+  kFeatureRoomsSeen = 1u << 7,  // takes MSG_ROOMS_SEEN: the host's rooms seen, for the HUD map
 };
 
 // Everything this build understands.
 constexpr uint32_t kOwnFeatures = kFeatureRoundTrip | kFeatureGoodbye | kFeatureSwingView |
                                   kFeatureQuestObjects | kFeatureGuardian | kFeatureItemView |
-                                  kFeatureStateTime;
+                                  kFeatureStateTime | kFeatureRoomsSeen;
