@@ -73,7 +73,7 @@ void Sword::HitOverlappingEntities() {
     if (!Collide(this, target, target->PlaceSeen(view.lookBackTicks), kHitInset)) continue;
     // Enemies flash when hurt, so one swing hits each of them once.
     if (target->flashing || target->untouchable) continue;
-    if (view.lookBackTicks > 0.0) LogHitAsSeen("Sword", view, *target, swingFrame);
+    LogHitAsSeen("Sword", view, *target, swingFrame);
     target->TakeDamage(GetDamage(), direction, 0);
     SendHitReport(net, target, direction, 0);
   }

@@ -121,7 +121,7 @@ bool ProjectileEntity::MeetShieldOf(Aveth& hero, float damage) {
 
 void ProjectileEntity::HurtOnServer(Entity* target, float amount, int knockDirection) {
   if (!IsServer()) return;
-  if (seen.lookBackTicks > 0.0) LogHitAsSeen(name, seen, *target, flightFrame);
+  LogHitAsSeen(name, seen, *target, flightFrame);
   target->TakeDamage(amount, knockDirection, 0);
   SendHitReport(net, target, knockDirection, 0);
 }

@@ -36,6 +36,8 @@ void SendHitReport(NetConnection* net, Entity* target, int direction, int pushDi
 }
 
 void LogHitAsSeen(const char* weapon, const SeenView& view, const Entity& target, int frame) {
+  // A hero keeps no places: he is judged where he is.
+  if (view.lookBackTicks <= 0.0 || target.track.Empty()) return;
   const Vec2 judged = target.PlaceSeen(view.lookBackTicks);
   Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
       "LogHitAsSeen: %s seeing tick %.3f, %.1f ticks back, hits %u at (%.1f, %.1f) in its frame %d", weapon,

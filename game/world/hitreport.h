@@ -12,7 +12,8 @@ struct SeenView;
 // Sends the report for `target` as it is now; nothing without a peer.
 void SendHitReport(NetConnection* net, Entity* target, int direction, int pushDistance);
 
-// The server's log line for a hit judged where a client saw `target`: the
+// The server's log line for a hit judged where a client saw `target` (none
+// for a hit judged where the target is, as a hero always is): the
 // weapon's name, the tick the client drew, how far back, the place judged
 // and the frame of the weapon's swing or flight (1 in the first), which a
 // client's trace of that frame can be compared with.
