@@ -18,7 +18,8 @@
 namespace {
 
 constexpr int kReplanFrames = 15;
-constexpr int kTapFrames = 4;  // two frames down, two up
+constexpr int kWholeWorld = RoutePlanner::kWorldRoomsY;  // a margin that takes in every room
+constexpr int kTapFrames = 4;                            // two frames down, two up
 constexpr int kRoomColumns = 16, kRoomRows = 11, kTileSize = 32;
 
 Orvix::COrvixLogger& Logger() { return Orvix::CSingleton<Orvix::COrvixLogger>::Instance(); }
@@ -182,9 +183,10 @@ bool RouteInput::Tap(unsigned key) {
 }
 
 void RouteInput::StartStep() {
-  Logger().Log("RouteInput: line %d begins", m_steps[m_next].line);
+  Logger().Log("RouteInput: line %d begins at %.1f s", m_steps[m_next].line, m_clockMs / 1000.0);
   m_stepStartMs = m_clockMs;
   m_framesSincePlan = kReplanFrames;
+  m_wide = false;
   m_foeSeenMs = m_clockMs;
   m_faced = false;
   m_tapFrame = 0;
@@ -253,10 +255,16 @@ bool RouteInput::Go(const RouteSight& sight, const Step& step) {
       ++m_framesSincePlan >= kReplanFrames) {
     // Doors, shutters and barriers open as the hero goes: the way is looked
     // for again now and then.
-    m_planner.Plan(sight, x, y, step.goalX, step.goalY);
+    m_planner.Plan(sight, x, y, step.goalX, step.goalY, m_wide ? kWholeWorld : 2);
     m_framesSincePlan = 0;
   }
-  const RouteMove move = m_planner.Next(x, y);
+  RouteMove move = m_planner.Next(x, y);
+  if (move == RouteMove::kLost && !m_wide) {
+    // A way round through rooms farther off: the whole world is searched.
+    m_wide = true;
+    m_planner.Plan(sight, x, y, step.goalX, step.goalY, kWholeWorld);
+    move = m_planner.Next(x, y);
+  }
   if (move == RouteMove::kArrived) return true;
   Hold(move);
   return false;

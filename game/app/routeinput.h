@@ -87,6 +87,7 @@ class RouteInput : public Orvix::IInputHandler {
   int m_tapFrame = 0;        // frames of the tap under way
   double m_foeSeenMs = 0.0;  // game time a foe was last seen, in a fight
   bool m_faced = false;      // a fight's hero turned to its foe this frame
+  bool m_wide = false;       // this step's way is looked for over the whole world
   bool m_failed = false;
   RoutePlanner m_planner;
   unsigned char m_keys[Orvix::InputScript::kKeyCount] = {};

@@ -20,16 +20,16 @@ RouteMove Toward(float from, int to, bool vertical) {
 
 }  // namespace
 
-void RoutePlanner::Plan(const RouteSight& sight, float heroX, float heroY, int goalX, int goalY) {
+void RoutePlanner::Plan(const RouteSight& sight, float heroX, float heroY, int goalX, int goalY, int margin) {
   m_goalX = goalX;
   m_goalY = goalY;
   const int heroRoomX = RoomOf(heroX, kRoomPixelsX), heroRoomY = RoomOf(heroY, kRoomPixelsY);
   const int goalRoomX = RoomOf(static_cast<float>(goalX), kRoomPixelsX);
   const int goalRoomY = RoomOf(static_cast<float>(goalY), kRoomPixelsY);
-  const int firstX = std::max(0, std::min(heroRoomX, goalRoomX) - 1);
-  const int lastX = std::min(kWorldRoomsX - 1, std::max(heroRoomX, goalRoomX) + 1);
-  const int firstY = std::max(0, std::min(heroRoomY, goalRoomY) - 1);
-  const int lastY = std::min(kWorldRoomsY - 1, std::max(heroRoomY, goalRoomY) + 1);
+  const int firstX = std::max(0, std::min(heroRoomX, goalRoomX) - margin);
+  const int lastX = std::min(kWorldRoomsX - 1, std::max(heroRoomX, goalRoomX) + margin);
+  const int firstY = std::max(0, std::min(heroRoomY, goalRoomY) - margin);
+  const int lastY = std::min(kWorldRoomsY - 1, std::max(heroRoomY, goalRoomY) + margin);
   m_left = firstX * kRoomPixelsX / kGrid;
   m_top = firstY * kRoomPixelsY / kGrid;
   m_columns = (lastX - firstX + 1) * kRoomPixelsX / kGrid;

@@ -38,8 +38,8 @@ class RoutePlanner {
   static constexpr int kWorldRoomsY = 30;
 
   // Distances to the goal (a top-left pixel on the grid) over the rooms from
-  // the hero's to the goal's and one more room around them.
-  void Plan(const RouteSight& sight, float heroX, float heroY, int goalX, int goalY);
+  // the hero's to the goal's and `margin` more rooms around them.
+  void Plan(const RouteSight& sight, float heroX, float heroY, int goalX, int goalY, int margin = 2);
   // The hero's next move from (heroX, heroY); kLost when no planned grid
   // point near it leads to the goal.
   RouteMove Next(float heroX, float heroY) const;

@@ -60,6 +60,8 @@ void CTestApp::NoteEntityEnded(const Entity& entity) {
         objects[i].roomY != static_cast<int>(entity.room.y))
       continue;
     m_questState.MarkDone(i);
+    // The client's quest hears of it as of any object done.
+    SendQuestObject(i, kQuestNoFinder);
     Logger().Log("CTestApp: the guardian of room (%d, %d) is beaten", objects[i].roomX, objects[i].roomY);
   }
 }

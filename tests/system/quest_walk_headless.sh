@@ -8,9 +8,10 @@
 # guardian fought and beaten and the treasure taken, the ending shown.
 #
 # The test's world is the shipped one, kit and quest objects as they are,
-# without the monsters of the rooms (their spawn lines): fights are tested
-# elsewhere, and rooms without monsters are cleared as soon as the hero is
-# inside, so their prizes appear and their shutters open.
+# without the monsters of the rooms (their spawn lines; the guardian is a
+# quest object and stays): fights are tested elsewhere, and rooms without
+# monsters are cleared as soon as the hero is inside, so their prizes appear
+# and their shutters open.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/replication_lib.sh"
 
@@ -55,4 +56,39 @@ grep -q "RouteInput: the route is walked to its end" "$alone/log.txt" || fail "a
 expect_walked "$alone/world.txt" "$alone/log.txt" alone
 grep -q "the view moves to room (12, 21)" "$alone/log.txt" || fail "alone: the hero did not go down the mound's stairs"
 expect_no_leaks "$alone"
+
+# Two programs: the server's hero walks the same route once the client has
+# joined (on the real clock, as a shared game runs); the client's hero waits
+# in the village. Both programs see every object done, the treasure taken
+# and the ending.
+# On the real clock the guardian's fight goes differently from run to run
+# (alone, on the frame clock, the shipped hearts win it the same way every
+# time); four more hearts in the kit keep one unlucky fight from failing a
+# test of what both programs see.
+server_dir=$(make_play_dir)
+client_dir=$(make_play_dir)
+cp "$PRAEL_SOURCE_DIR/content/world/world.txt" "$TEST_WORLD/world.txt"
+printf 'kit heart\n%.0s' 1 2 3 4 >>"$TEST_WORLD/world.txt"
+install_test_world "$server_dir" "$client_dir"
+{ echo "wait 4000"; cat "$route"; } >"$server_dir/route.txt"
+input_script "$client_dir/input.txt" "100 press tab" "150 release tab"
+start_game "$server_dir" out.txt --server --name Host --route route.txt --dump-world world.txt
+server=$STARTED_PID
+wait_for_listener 30
+start_game "$client_dir" out.txt --connect 127.0.0.1 --name Guest --seed 6 --input input.txt --dump-world world.txt
+client=$STARTED_PID
+wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+wait_for_log "$server_dir/log.txt" "RouteInput: the route is walked to its end" 300 "$server"
+# The hero's last steps reach the client before both end.
+sleep 2
+end_together "$server" "$client"
+keep_run_files quest_walk "$server_dir" "$client_dir"
+grep -q "RouteInput: line .* not done" "$server_dir/log.txt" &&
+  fail "server: $(grep "RouteInput: line .* not done" "$server_dir/log.txt")"
+grep -q "Connection Dropped" "$server_dir/log.txt" && fail "the connection dropped during the walk"
+expect_walked "$server_dir/world.txt" "$server_dir/log.txt" server
+expect_walked "$client_dir/world.txt" "$client_dir/log.txt" client
+heroes_agree "$server_dir" "$client_dir"
+expect_no_leaks "$server_dir"
+expect_no_leaks "$client_dir"
 echo "quest walk headless: ok"
