@@ -33,9 +33,9 @@ for setting in "${settings[@]}"; do
   client_dir=$(make_play_dir)
   play_through_relay "$delay" "$jitter" 8 "$server_dir" "$client_dir" >/dev/null
   name="$delay ms one-way $jitter ms jitter"
-  while read -r group ratio frames dropped; do
+  while read -r group ratio frames dropped p95; do
     who=$([[ $group == hero ]] && echo "other hero" || echo "monsters")
-    echo "$name, $who: largest step / (speed x frame time): $ratio (target 1.1; $frames frames, $dropped knock-back steps left out)"
+    echo "$name, $who: largest step / (speed x frame time): $ratio (target 1.1; 95th percentile $p95; $frames frames, $dropped knock-back steps left out)"
   done < <(python3 "$REPLICA_FIGURES" steps "$client_dir/trace.txt")
   read -r _ count _ p95 _ largest < <(python3 "$REPLICA_FIGURES" hits "$client_dir/trace.txt" \
     "$client_dir/log.txt" "$server_dir/log.txt" | tail -n 1)

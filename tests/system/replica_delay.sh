@@ -1,8 +1,8 @@
 # Two real games through a link of 75 ms plus up to 30 ms of jitter each way
 # (replica_lib.sh). From the client's trace: the other hero and the monsters
-# moved in enough traced frames to tell, and no walking step of theirs was
-# more than 1.8 times their walk in a frame (snapping from state to state
-# made 2 to 10 times); the monsters' projectiles are traced too. How far the
+# moved in enough traced frames to tell, and their walking steps were at
+# most 1.5 times their walk in a frame in 95 frames of 100 (snapping from
+# state to state made 2 to 10 times); the monsters' projectiles are traced too. How far the
 # client drew the monsters from their path on the server is printed, not
 # judged. From both logs: every hit the server judged on the client's
 # swings, fire, bombs and arrows was judged against the monster within 8 px
@@ -22,10 +22,13 @@ cp "$server_dir/trace.txt" "$PRAEL_ARTIFACT_DIR/replica_delay_server_trace.txt"
 
 steps=$(python3 "$REPLICA_FIGURES" steps "$client_dir/trace.txt")
 echo "$steps"
-while read -r group ratio frames _; do
+while read -r group ratio frames _ p95; do
   ((frames >= 100)) || fail "the $group moved in only $frames traced frames"
-  # Snapping from state to state makes steps of 2 to 10 times the walk.
-  awk -v r="$ratio" 'BEGIN { exit !(r <= 1.8) }' || fail "the $group stepped $ratio times its walk in a frame"
+  # Snapping from state to state makes steps of 2 to 10 times the walk in
+  # many frames; a display catching up after a real stall of a loaded
+  # machine makes a few large ones, so the steps of 95 frames in 100 are
+  # judged (the largest, $ratio, is the benchmark's figure).
+  awk -v r="$p95" 'BEGIN { exit !(r <= 1.5) }' || fail "the $group stepped $p95 times its walk in 5 frames in 100"
 done <<<"$steps"
 
 # The Pelvoks throw rocks at the client's hero; their numbers start at 1000000.

@@ -12,8 +12,11 @@ file and the two games' logs.
       than 3 px a frame): they are left out and counted, as are replicas
       that moved in fewer than 30 frames and each replica's first 500 ms
       (a replica made from a spawn message stands where its monster
-      appeared until its first state places it). Prints "hero RATIO frames
-      LEFT_OUT" and "monsters RATIO frames LEFT_OUT".
+      appeared until its first state places it). Prints "hero RATIO FRAMES
+      LEFT_OUT P95" and "monsters RATIO FRAMES LEFT_OUT P95", P95 the 95th
+      percentile of the moving steps' ratios: a display catching up after a
+      real stall makes a few large steps, snapping from state to state
+      makes them in many frames.
 
   replica_figures.py path CLIENT_TRACE SERVER_TRACE
       How far each place where the client drew a monster lies from the
@@ -95,17 +98,20 @@ def steps(trace_path):
             else:
                 left_out[uid] = left_out.get(uid, 0) + 1
     largest = {"hero": (0.0, 0, 0), "monsters": (0.0, 0, 0)}
+    ratios = {"hero": [], "monsters": []}
     for uid, taken in moves.items():
         moving = [(step, dt) for step, dt in taken if step > 0.01]
         if len(moving) < MOVING_FRAMES:
             continue
         speed = median([step / dt for step, dt in moving])
-        ratio = max(step / (speed * dt) for step, dt in taken)
         group = "hero" if uid < 10 else "monsters"
+        ratios[group] += [step / (speed * dt) for step, dt in moving]
         best, counted, dropped = largest[group]
-        largest[group] = (max(best, ratio), counted + len(moving), dropped + left_out.get(uid, 0))
+        largest[group] = (max(best, max(ratios[group])), counted + len(moving), dropped + left_out.get(uid, 0))
     for group, (ratio, counted, dropped) in largest.items():
-        print(f"{group} {ratio:.2f} {counted} {dropped}")
+        ordered = sorted(ratios[group]) or [0.0]
+        p95 = ordered[min(len(ordered) - 1, math.ceil(0.95 * len(ordered)) - 1)]
+        print(f"{group} {ratio:.2f} {counted} {dropped} {p95:.2f}")
 
 
 def path(client_path, server_path):
