@@ -72,12 +72,9 @@ printf 'kit heart\n%.0s' 1 2 3 4 >>"$TEST_WORLD/world.txt"
 install_test_world "$server_dir" "$client_dir"
 { echo "wait 4000"; cat "$route"; } >"$server_dir/route.txt"
 input_script "$client_dir/input.txt" "100 press tab" "150 release tab"
-start_game "$server_dir" out.txt --server --name Host --route route.txt --dump-world world.txt
-server=$STARTED_PID
-wait_for_listener 30
-start_game "$client_dir" out.txt --connect 127.0.0.1 --name Guest --seed 6 --input input.txt --dump-world world.txt
-client=$STARTED_PID
-wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+start_host_and_guest "$server_dir" "$client_dir" 6 --route route.txt --dump-world world.txt
+server=$SERVER_PID
+client=$CLIENT_PID
 wait_for_log "$server_dir/log.txt" "RouteInput: the route is walked to its end" 300 "$server"
 # The hero's last steps reach the client before both end.
 sleep 2

@@ -34,12 +34,9 @@ input_script "$client_dir/input.txt" "300 press down" "1900 release down" $'\n'"
 input_script "$server_dir/input.txt" "4000 press down" "5600 release down" $'\n'"$(swings 5800)"
 sed -i '/^$/d' "$client_dir/input.txt" "$server_dir/input.txt"
 
-start_game "$server_dir" out.txt --server --name Host --input input.txt --dump-world world.txt
-server=$STARTED_PID
-wait_for_listener 30
-start_game "$client_dir" out.txt --connect 127.0.0.1 --name Guest --seed 9 --input input.txt --dump-world world.txt
-client=$STARTED_PID
-wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+start_host_and_guest "$server_dir" "$client_dir" 9
+server=$SERVER_PID
+client=$CLIENT_PID
 wait_for_log "$server_dir/log.txt" "CTestApp::Spawn: Blue Pelvok" 60 "$server"
 # The server's last swing is 5.8 s + 32 * 0.35 s after its start.
 sleep 14

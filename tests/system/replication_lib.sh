@@ -70,17 +70,22 @@ hero_state() {
   grep "^uid=$2 .*name=Aveth " "$1" | sed -E 's/.*(x=[^ ]+ y=[^ ]+ health=[^ ]+).*/\1/'
 }
 
-# start_host_and_guest SERVER_DIR CLIENT_DIR CLIENT_SEED: the server "Host"
-# on the real clock and the client "Guest" on its seed, each playing its
-# folder's input.txt and dumping its world into world.txt, once joined;
-# their pids are left in SERVER_PID and CLIENT_PID.
+# start_host_and_guest SERVER_DIR CLIENT_DIR CLIENT_SEED [HOST_OPTION...]:
+# the server "Host" on the real clock and the client "Guest" on its seed,
+# each playing its folder's input.txt and dumping its world into world.txt
+# (HOST_OPTIONs, when given, replace the host's), once joined; their pids
+# are left in SERVER_PID and CLIENT_PID.
 start_host_and_guest() {
-  start_game "$1" out.txt --server --name Host --input input.txt --dump-world world.txt
+  local server_dir=$1 client_dir=$2 seed=$3
+  shift 3
+  (($# > 0)) || set -- --input input.txt --dump-world world.txt
+  start_game "$server_dir" out.txt --server --name Host "$@"
   SERVER_PID=$STARTED_PID
   wait_for_listener 30
-  start_game "$2" out.txt --connect 127.0.0.1 --name Guest --seed "$3" --input input.txt --dump-world world.txt
+  start_game "$client_dir" out.txt --connect 127.0.0.1 --name Guest --seed "$seed" --input input.txt \
+    --dump-world world.txt
   CLIENT_PID=$STARTED_PID
-  wait_for_join "$1" "$2" Guest "$SERVER_PID" "$CLIENT_PID"
+  wait_for_join "$server_dir" "$client_dir" Guest "$SERVER_PID" "$CLIENT_PID"
 }
 
 # wait_for_join SERVER_DIR CLIENT_DIR NAME SERVER CLIENT: the server's log

@@ -50,12 +50,9 @@ for time in $(seq 2800 600 62800); do
 done
 input_script "$client_dir/input.txt" "${client_moves[@]}"
 
-start_game "$server_dir" out.txt --server --name Host --seed 5 --dump-world world.txt
-server=$STARTED_PID
-wait_for_listener 30
-start_game "$client_dir" out.txt --connect 127.0.0.1 --name Guest --seed 6 --input input.txt --dump-world world.txt
-client=$STARTED_PID
-wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+start_host_and_guest "$server_dir" "$client_dir" 6 --seed 5 --dump-world world.txt
+server=$SERVER_PID
+client=$CLIENT_PID
 wait_for_log "$client_dir/log.txt" "pickup spawned" 90 "$client"
 sleep 1 # the deaths' last states arrive; the pickup lives 10 s
 end_together "$server" "$client"
