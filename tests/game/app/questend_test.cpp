@@ -49,6 +49,15 @@ class QuestEndTest : public registry_test::RegistryTest {
     app->ReleaseEndedEntities();
   }
 
+  // The application becomes the server of `client` on loopback, once the
+  // client has said it knows of prizes and the ending.
+  void ServeClient(NetConnection& client) {
+    app->connection = OX_NEW NetConnection(NetConnection::kAccessPassword, "Server");
+    ASSERT_TRUE(ConnectOnLoopback(*app->connection, client));
+    ASSERT_TRUE(
+        PumpUntil({app->connection, &client}, [&] { return app->connection->PeerHas(kFeatureGuardian); }));
+  }
+
   Aveth* hero = nullptr;
 };
 
@@ -121,10 +130,7 @@ TEST_F(QuestEndTest, AClientHearsOfThePrizesThatAppear) {
   app->GetQuestState().MarkShown(0);  // before the client came
   NetConnection client(NetConnection::kAccessPassword, "Client");
   PeerRecorder heard(client);
-  app->connection = OX_NEW NetConnection(NetConnection::kAccessPassword, "Server");
-  ASSERT_TRUE(ConnectOnLoopback(*app->connection, client));
-  ASSERT_TRUE(
-      PumpUntil({app->connection, &client}, [&] { return app->connection->PeerHas(kFeatureGuardian); }));
+  ASSERT_NO_FATAL_FAILURE(ServeClient(client));
   app->UpdatePrizes();
   hero->SetPosition(Vec2(kRoomX * 512.0f + 200.0f, (kRoomY + 1) * 352.0f + 150.0f));
   app->PopulateRoom(kRoomX, kRoomY + 1, false);
@@ -152,10 +158,7 @@ TEST_F(QuestEndTest, TheTreasureTakenShowsTheEndingOnBothSides) {
   hero_test::SoundScope sounds;
   NetConnection client(NetConnection::kAccessPassword, "Client");
   PeerRecorder heard(client);
-  app->connection = OX_NEW NetConnection(NetConnection::kAccessPassword, "Server");
-  ASSERT_TRUE(ConnectOnLoopback(*app->connection, client));
-  ASSERT_TRUE(
-      PumpUntil({app->connection, &client}, [&] { return app->connection->PeerHas(kFeatureGuardian); }));
+  ASSERT_NO_FATAL_FAILURE(ServeClient(client));
   QuestState& state = app->GetQuestState();
   state.deaths = 2;
   state.monstersBeaten = 40;
