@@ -47,24 +47,23 @@ differing=$(compare -metric AE scaled.png blocks.png null: 2>&1 || true)
 colours=$(convert scaled.png -format "%k" info:)
 [[ "$colours" -gt 16 ]] || fail "the 2x picture has only $colours colours"
 
-xdotool windowfocus --sync "$window"
-press F11
-for tries in $(seq 1 50); do
-  window_geometry
-  [[ "$WIDTH" == 1600 && "$HEIGHT" == 1200 ]] && break
-  sleep 0.1
-done
-[[ "$WIDTH" == 1600 && "$HEIGHT" == 1200 ]] || fail "F11 left the window at ${WIDTH}x${HEIGHT}"
+# press_f11_for WIDTH HEIGHT: presses F11 and waits up to five seconds for
+# the window to take that size (status 1 if it does not).
+press_f11_for() {
+  xdotool windowfocus --sync "$window"
+  press F11
+  for tries in $(seq 1 50); do
+    window_geometry
+    [[ "$WIDTH" == "$1" && "$HEIGHT" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+press_f11_for 1600 1200 || fail "F11 left the window at ${WIDTH}x${HEIGHT}"
 sleep 0.3
 import -window root "$PRAEL_ARTIFACT_DIR/window_fullscreen.png"
-xdotool windowfocus --sync "$window"
-press F11
-for tries in $(seq 1 50); do
-  window_geometry
-  [[ "$WIDTH" == 1024 && "$HEIGHT" == 1024 ]] && break
-  sleep 0.1
-done
-[[ "$WIDTH" == 1024 && "$HEIGHT" == 1024 ]] || fail "the second F11 left the window at ${WIDTH}x${HEIGHT}"
+press_f11_for 1024 1024 || fail "the second F11 left the window at ${WIDTH}x${HEIGHT}"
 grep -q "RendererSDL: now filling the screen" log.txt || fail "the log does not tell of the fullscreen"
 
 # dump FILE: the world as the game sees it now (SIGUSR1 asks for it).
