@@ -7,8 +7,10 @@
 # from the client's --trace and both logs:
 #   - the largest drawn step of the other hero and of a walking monster from
 #     one frame to the next, as a ratio to its speed times the frame time
-#     (knock-backs, stairs and spawns, steps of more than 8 px, and each
-#     replica's first 500 ms left out; target at most 1.1);
+#     (knock-backs, stairs and spawns, steps of more than 8 px, with the two
+#     steps that end them, and each replica's first 500 ms left out; the
+#     slide onto the grid across the way of walking, at twice the speed,
+#     judged against twice the speed; target at most 1.1);
 #   - the distance between where the client drew a monster in a frame of its
 #     hero's swing and where the server judged the hit (target: 95th
 #     percentile at most 8 px at 150 ms);
@@ -33,17 +35,18 @@ for setting in "${settings[@]}"; do
   client_dir=$(make_play_dir)
   play_through_relay "$delay" "$jitter" 8 "$server_dir" "$client_dir" >/dev/null
   name="$delay ms one-way $jitter ms jitter"
-  while read -r group ratio frames dropped p95; do
+  while read -r group ratio frames dropped p95 plain; do
     who=$([[ $group == hero ]] && echo "other hero" || echo "monsters")
-    echo "$name, $who: largest step / (speed x frame time): $ratio (target 1.1; 95th percentile $p95; $frames frames, $dropped knock-back steps left out)"
+    echo "$name, $who: largest step / (speed x frame time): $ratio (target 1.1; 95th percentile $p95; $frames frames, $dropped knock-back steps left out; $plain with the slide onto the grid judged against the speed)"
   done < <(python3 "$REPLICA_FIGURES" steps "$client_dir/trace.txt")
   read -r _ count _ p95 _ largest < <(python3 "$REPLICA_FIGURES" hits "$client_dir/trace.txt" \
     "$client_dir/log.txt" "$server_dir/log.txt" | tail -n 1)
   echo "$name, hit monster drawn vs judged, 95th percentile: $p95 px (target 8 at 150 ms; max $largest px, $count hits)"
-  read -r _ points _ p99 _ farthest < <(python3 "$REPLICA_FIGURES" path "$client_dir/trace.txt" \
+  { read -r _ points _ p99 _ farthest; read -r _ untraced; } < <(python3 "$REPLICA_FIGURES" path "$client_dir/trace.txt" \
     "$server_dir/trace.txt")
-  echo "$name, monster drawn off its server path, 99th percentile: $p99 px (max $farthest px, $points places)"
+  echo "$name, monster drawn off its server path, 99th percentile: $p99 px (max $farthest px, $points places; $untraced where the server did not trace it)"
   cp "$client_dir/trace.txt" "$PRAEL_ARTIFACT_DIR/smoothing_${delay}_${jitter}_client_trace.txt"
+  cp "$server_dir/trace.txt" "$PRAEL_ARTIFACT_DIR/smoothing_${delay}_${jitter}_server_trace.txt"
   cp "$client_dir/log.txt" "$PRAEL_ARTIFACT_DIR/smoothing_${delay}_${jitter}_client.log"
   cp "$server_dir/log.txt" "$PRAEL_ARTIFACT_DIR/smoothing_${delay}_${jitter}_server.log"
 done

@@ -47,9 +47,10 @@ void CTestApp::ForgetReplicaTimes() {
   if (renderer == nullptr) return;
   for (const Orvix::PtrListNode* node = renderer->GetEntities().Head(); node != nullptr; node = node->next) {
     Entity* entity = Orvix::TypedPtrList<Entity>::ValueOf(node);
-    if (shown && entity->interpolated && !entity->track.Empty()) entity->SetPosition(entity->track.At(tick));
+    if (shown) entity->ShowReplicaAt(tick);
     entity->track.Clear();
     entity->interpolated = false;
+    entity->awaitingState = false;
   }
   if (remoteHero != nullptr) {
     remoteHero->track.Clear();
@@ -61,18 +62,15 @@ void CTestApp::NotePeerTick() { m_replicaClock.OnPeerTick(m_gameSeconds); }
 
 void CTestApp::AddReplicaState(Entity* replica) {
   if (isServer || replica == nullptr || !m_replicaClock.Started()) return;
-  replica->track.Add(m_replicaClock.StateTick(), replica->GetPosition());
-  replica->interpolated = true;
+  replica->AddReplicaState(m_replicaClock.StateTick(), m_replicaClock.DisplayTick());
 }
 
 void CTestApp::ShowReplicas() {
   if (isServer || !m_replicaClock.Started() || renderer == nullptr) return;
   m_replicaClock.Advance(m_gameSeconds, m_frameSeconds);
   const double tick = m_replicaClock.DisplayTick();
-  for (const Orvix::PtrListNode* node = renderer->GetEntities().Head(); node != nullptr; node = node->next) {
-    Entity* entity = Orvix::TypedPtrList<Entity>::ValueOf(node);
-    if (entity->interpolated && !entity->track.Empty()) entity->SetPosition(entity->track.At(tick));
-  }
+  for (const Orvix::PtrListNode* node = renderer->GetEntities().Head(); node != nullptr; node = node->next)
+    Orvix::TypedPtrList<Entity>::ValueOf(node)->ShowReplicaAt(tick);
 }
 
 void CTestApp::RecordHitHistory() {
@@ -86,7 +84,8 @@ void CTestApp::RecordHitHistory() {
 
 void CTestApp::WriteSeenView(uint32_t messageType, NetStream& stream) {
   if (isServer || !m_replicaClock.Started()) return;
-  const double seenTick = m_replicaClock.DisplayTick();
+  // Told as a count of the server's ticks, which its history is kept by.
+  const double seenTick = m_replicaClock.PeerTickAt(m_replicaClock.DisplayTick());
   const char* what = nullptr;
   if (messageType == MSG_ATTACK && connection->PeerHas(kFeatureSwingView)) {
     stream.WriteValue(seenTick);
@@ -156,7 +155,7 @@ void CTestApp::WriteTrace() {
       id = projectile->traceId;
     }
     // A flashing replica is still drawn, every second frame.
-    if (!replica || entity->state == 0) continue;
+    if (!replica || entity->state == 0 || entity->awaitingState) continue;
     const Vec2 room = entity->GetRoom();
     if (static_cast<int>(room.x) != roomX || static_cast<int>(room.y) != roomY) continue;
     std::fprintf(m_trace, "t=%ld uid=%" PRIu32 " x=%.2f y=%.2f\n", milliseconds, id,

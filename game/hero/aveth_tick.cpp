@@ -157,7 +157,7 @@ void Aveth::CheckContactDamage() {
   for (unsigned i = 0; i < renderer->GetEntityCount() && !flashing; ++i) {
     Entity* other = renderer->GetEntity(i);
     if (other == nullptr || other == this) continue;
-    if (other->harmlessTime > 0.0f || other->flashing) continue;
+    if (other->harmlessTime > 0.0f || other->flashing || other->awaitingState) continue;
     if (!other->contactDamages && !other->solid) continue;
     if (!Collide(this, other, kContactInset)) continue;
     if (other->solid) continue;  // walls do not push back

@@ -139,7 +139,7 @@ void Entity::Tick(float seconds) {
 }
 
 void Entity::Draw(int roomX, int roomY) {
-  if (sprite == nullptr || !visible || state == 0 || renderer == nullptr) return;
+  if (sprite == nullptr || !visible || awaitingState || state == 0 || renderer == nullptr) return;
   const int x = static_cast<int>(position.x) - roomX * kRoomWidthPixels;
   const int y = static_cast<int>(position.y) - roomY * kRoomHeightPixels + kHudHeight;
   renderer->DrawSprite(sprite, SpriteFrame(), x, y, -1, -1);
@@ -368,6 +368,20 @@ Pickup* Entity::SpawnPickup(int kind) {
     default:
       return OX_NEW Dralm(1, net, renderer);
   }
+}
+
+void Entity::AddReplicaState(double stateTick, double displayTick) {
+  // The first state after a pause is a new start, not a walk from the old place.
+  if (track.IsStaleAt(displayTick)) track.Clear();
+  track.Add(stateTick, position);
+  interpolated = true;
+  awaitingState = false;
+}
+
+void Entity::ShowReplicaAt(double displayTick) {
+  if (!interpolated || track.Empty()) return;
+  SetPosition(track.At(displayTick));
+  awaitingState = !isPlayer && track.IsStaleAt(displayTick);
 }
 
 Vec2 Entity::PlaceSeen(double lookBackTicks) const {

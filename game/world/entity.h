@@ -187,6 +187,17 @@ class Entity {
   // the entity's own recent places, kept for judging a client's hits.
   bool interpolated = false;
   ReplicaTrack track;
+  // A monster replica whose states stopped coming (the client's hero left
+  // its room) stands where the last one put it, which may be far from where
+  // the monster is when the hero comes back: until its next state it is
+  // neither drawn nor touches anything.
+  bool awaitingState = false;
+  // A client's replica read a state of the peer's, which belongs at
+  // `stateTick`, while the display stood at `displayTick` (both the
+  // replica clock's).
+  void AddReplicaState(double stateTick, double displayTick);
+  // Places a replica where its track has it at `displayTick`.
+  void ShowReplicaAt(double displayTick);
   // Where the server had this entity `lookBackTicks` network ticks before
   // the newest place in its track: where a client that saw the world that
   // far back drew it. Where it stands now without a look-back or a track.

@@ -6,41 +6,59 @@
 void ReplicaClock::Reset() { *this = ReplicaClock(); }
 
 void ReplicaClock::OnPeerTick(double now) {
-  m_arrivals[m_peerTicks % kWindow] = now;
+  // One tick on from the last until the state time says otherwise.
+  const double tick = m_peerTicks > 0 ? TickOf(m_peerTicks) + 1.0 : 1.0;
   ++m_peerTicks;
+  m_arrivals[(m_peerTicks - 1) % kWindow] = now;
+  m_ticks[(m_peerTicks - 1) % kWindow] = tick;
 }
 
 void ReplicaClock::NoteStateTime(double peerSeconds) {
-  m_stateOffset = 0.0;
-  if (!std::isfinite(peerSeconds)) return;
-  const double off = peerSeconds / kTickSeconds - m_peerTicks;
-  if (!m_stateAnchored || std::fabs(off - m_stateAnchor) > kMaxStateOffsetTicks) {
-    m_stateAnchor = off;
-    m_stateAnchored = true;
+  if (m_peerTicks == 0 || !std::isfinite(peerSeconds)) return;
+  const double said = peerSeconds / kTickSeconds;
+  double& tick = m_ticks[(m_peerTicks - 1) % kWindow];
+  if (m_timed && m_peerTicks > 1) {
+    const double timed = said - m_timeAnchor;
+    const double gap = timed - TickOf(m_peerTicks - 1);
+    if (gap >= 0.0 && gap <= kMaxStateGapTicks) {
+      tick = timed;
+      return;
+    }
   }
-  m_stateOffset = off - m_stateAnchor;
-  m_stateAnchor += m_stateOffset * kStateAnchorShare;
+  m_timeAnchor = said - tick;
+  m_timed = true;
 }
 
-double ReplicaClock::ArrivalOf(uint32_t tick) const { return m_arrivals[(tick - 1) % kWindow]; }
+double ReplicaClock::PeerTickAt(double tick) const {
+  if (m_peerTicks == 0) return tick;
+  const uint32_t oldest = m_peerTicks - std::min<uint32_t>(m_peerTicks, kWindow) + 1;
+  uint32_t n = m_peerTicks;
+  while (n > oldest && TickOf(n) > tick) --n;
+  // Past the newest state or before the oldest remembered: a tick a tick.
+  if (n == m_peerTicks || TickOf(n) > tick) return n + (tick - TickOf(n));
+  const double width = TickOf(n + 1) - TickOf(n);
+  return n + (width > 0.0 ? (tick - TickOf(n)) / width : 0.0);
+}
 
 void ReplicaClock::Advance(double now, double frameSeconds) {
   if (m_peerTicks == 0) return;
-  // The peer's ticks are measured over the window rather than taken as a
-  // 60th of a second each, so that a peer whose ticks run slower (one that
-  // skips some) is still followed.
+  // The pace is measured over the window rather than taken as a 60th of a
+  // second a tick, so that a peer that skips ticks and does not say when its
+  // states were is still followed.
   const uint32_t known = std::min<uint32_t>(m_peerTicks, kWindow);
   const uint32_t oldest = m_peerTicks - known + 1;
-  if (known >= kTicksToMeasure) {
+  if (known >= kTicksToMeasure && TickOf(m_peerTicks) > TickOf(oldest)) {
     // A burst (the ticks of a stall arriving at once) says nothing of the pace.
-    const double measured = (ArrivalOf(m_peerTicks) - ArrivalOf(oldest)) / static_cast<double>(known - 1);
+    const double measured =
+        (ArrivalOf(m_peerTicks) - ArrivalOf(oldest)) / (TickOf(m_peerTicks) - TickOf(oldest));
     if (measured > kTickSeconds / 4.0 && measured < kTickSeconds * 4.0) m_tickSeconds = measured;
   }
   // Arrival less the tick's own time: the earliest stands for the link
   // without jitter, the tenth latest for its spread (the states of a stall,
   // a few in the window, do not count).
   double lateness[kWindow] = {};
-  for (uint32_t i = 0; i < known; ++i) lateness[i] = ArrivalOf(oldest + i) - (oldest + i) * m_tickSeconds;
+  for (uint32_t i = 0; i < known; ++i)
+    lateness[i] = ArrivalOf(oldest + i) - TickOf(oldest + i) * m_tickSeconds;
   std::sort(lateness, lateness + known);
   const double earliest = lateness[0];
   const double spread = lateness[known - 1 - known / 10] - earliest;
@@ -68,10 +86,10 @@ void ReplicaClock::Advance(double now, double frameSeconds) {
     // Full drift from a tick off the aim: small errors mend slowly, unseen.
     step += frameTicks * std::clamp(behind, -1.0, 1.0) * kMaxDriftShare;
   }
-  // Never past the newest tick: a peer whose ticks come unevenly would
+  // Never past the newest state: a peer whose ticks come unevenly would
   // otherwise be drawn ahead of its states and pulled back when they come.
   // A replica whose own state is missing still goes on for a while (its
   // track's run-on).
-  const double furthest = m_peerTicks;
+  const double furthest = TickOf(m_peerTicks);
   m_displayTick = std::min(m_displayTick + step, std::max(furthest, m_displayTick));
 }

@@ -22,6 +22,10 @@ class ReplicaTrack {
   // After the newest state a replica goes on as it moved for at most this
   // long (100 ms), then holds, so that a lost update never sends it astray.
   static constexpr double kMaxExtrapolationTicks = 6.0;
+  // A monster's states come every second tick while it is in the client's
+  // room and not at all outside it: a track this far behind the display
+  // stopped, and where it holds is old.
+  static constexpr double kStaleTicks = 30.0;
   // A change of place faster than this from one state to the next (a
   // knock-back, a hero on the stairs, a spawn on a far tile) is shown at
   // once, not slid over: nothing walks more than 3 px a tick, a knock-back
@@ -31,6 +35,8 @@ class ReplicaTrack {
   void Clear() { m_count = 0; }
   bool Empty() const { return m_count == 0; }
   double NewestTick() const;
+  // No state for kStaleTicks before `tick` (and at least one before).
+  bool IsStaleAt(double tick) const { return m_count > 0 && tick - NewestTick() > kStaleTicks; }
   // The place at `tick`. A tick older than the newest state is ignored; the
   // same tick again replaces the place.
   void Add(double tick, Vec2 at);

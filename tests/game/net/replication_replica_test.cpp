@@ -91,6 +91,40 @@ TEST_F(ReplicaTest, AHitReportLeavesTheReplicaWhereTheReportSays) {
   EXPECT_TRUE(replica->flashing);
 }
 
+// A replica whose states stopped (the client's hero had left its room)
+// holds where the last one put it, and after half a second of none is
+// neither drawn nor hurts the hero standing there; its next state places it
+// at once, without a slide from the old place.
+TEST_F(ReplicaTest, AReplicaWhoseStatesStoppedWaitsForTheNext) {
+  StartClient();
+  const Vec2 onHero = app->localHero->GetPosition();
+  Entity* replica = SpawnReplica(23, onHero);
+  ASSERT_NE(replica, nullptr);
+  replica->moveDirection = DIR_RIGHT;  // which way its touch knocks the hero
+  for (int tick = 2; tick <= 20; tick += 2) replica->AddReplicaState(tick, tick - 3.0);
+  const double lastState = 20.0;
+  replica->ShowReplicaAt(lastState + ReplicaTrack::kStaleTicks);
+  EXPECT_FALSE(replica->awaitingState) << "half a second without a state is a stall's hold";
+  replica->ShowReplicaAt(lastState + ReplicaTrack::kStaleTicks + 1.0);
+  EXPECT_TRUE(replica->awaitingState);
+  EXPECT_EQ(replica->GetPosition(), onHero);
+  Play(1.0f / 60.0f);
+  EXPECT_EQ(app->localHero->health, app->localHero->maxHealth) << "a waiting replica touches nothing";
+
+  const Vec2 elsewhere = InRoom(7, 7, 200.0f);
+  replica->SetPosition(elsewhere);  // as its state record does
+  replica->AddReplicaState(300.0, 296.0);
+  replica->ShowReplicaAt(297.0);
+  EXPECT_FALSE(replica->awaitingState);
+  EXPECT_EQ(replica->GetPosition(), elsewhere);
+
+  replica->SetPosition(onHero);
+  replica->AddReplicaState(302.0, 298.0);
+  replica->ShowReplicaAt(302.0);
+  Play(1.0f / 60.0f);
+  EXPECT_LT(app->localHero->health, app->localHero->maxHealth) << "a placed replica hurts";
+}
+
 // The item rides after the position; a peer that sends only the position
 // leaves the copy's choice, and a number that is no item changes nothing.
 TEST_F(ReplicaTest, TheServersCopyOfTheClientsHeroUsesTheItemTheClientChose) {

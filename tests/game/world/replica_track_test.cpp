@@ -193,7 +193,9 @@ TEST(ReplicaClock, FollowsAPeerOfSlowerTicks) {
 // time) and that says when its states' places were: a walk of 3 px a
 // frame drawn a tick a frame moves 3 px every frame, where placing the
 // states on the even grid of ticks made steps of up to 1.4 times that. A
-// skipped tick starts the grid again; a peer that says nothing is on the grid.
+// long frame of the peer's, which skips ticks, keeps its time too; a time
+// too far on or back, or none, is the next tick. The peer's own count of
+// ticks is found again between its states.
 TEST(ReplicaClock, StatesArePlacedAtTheTimeTheyHold) {
   const double frameMs[] = {16.7, 19.0, 14.3, 16.7, 21.0, 12.4, 16.7, 16.7, 18.5, 14.9};
   ReplicaClock clock;
@@ -202,6 +204,7 @@ TEST(ReplicaClock, StatesArePlacedAtTheTimeTheyHold) {
   double peerSeconds = 40.0;  // its game had run a while before the connection
   for (int tick = 1; tick <= 30; ++tick) {
     peerSeconds += frameMs[tick % 10] / 1000.0;
+    if (tick == 20) peerSeconds += 2.0 / 60.0;  // a frame three ticks long
     const Vec2 at(3.0f * static_cast<float>(peerSeconds * 60.0), 10.0f);
     clock.OnPeerTick(tick * ReplicaClock::kTickSeconds);
     clock.NoteStateTime(peerSeconds);
@@ -209,18 +212,29 @@ TEST(ReplicaClock, StatesArePlacedAtTheTimeTheyHold) {
     timed.Add(clock.StateTick(), at);
   }
   float largestOnGrid = 0.0f;
-  for (double tick = 12.0; tick < 29.0; tick += 1.0) {
+  for (double tick = 12.0; tick < 30.0; tick += 0.5) {
     EXPECT_NEAR(timed.At(tick + 1.0).x - timed.At(tick).x, 3.0f, 0.02f) << tick;
     largestOnGrid = std::max(largestOnGrid, evenGrid.At(tick + 1.0).x - evenGrid.At(tick).x);
   }
-  EXPECT_GT(largestOnGrid, 3.6f) << "on the grid the uneven frames show";
+  EXPECT_GT(largestOnGrid, 6.0f) << "on the grid the uneven frames and the long one show";
 
-  const double offGrid = clock.StateTick() - clock.PeerTicks();
-  clock.OnPeerTick(31 * ReplicaClock::kTickSeconds);
-  clock.NoteStateTime(peerSeconds + 2.0 / 60.0);  // a tick skipped
-  EXPECT_EQ(clock.StateTick(), clock.PeerTicks()) << "the grid starts again";
-  EXPECT_LT(std::abs(offGrid), ReplicaClock::kMaxStateOffsetTicks);
-  clock.OnPeerTick(32 * ReplicaClock::kTickSeconds);
-  clock.NoteStateTime(std::nan(""));
-  EXPECT_EQ(clock.StateTick(), clock.PeerTicks()) << "nothing said: on the grid";
+  const double last = clock.StateTick();
+  const double beforeLast = last - frameMs[0] / 1000.0 / ReplicaClock::kTickSeconds;
+  EXPECT_NEAR(clock.PeerTickAt(last), 30.0, 1e-9);
+  EXPECT_NEAR(clock.PeerTickAt(beforeLast), 29.0, 1e-9);
+  EXPECT_NEAR(clock.PeerTickAt((last + beforeLast) / 2.0), 29.5, 1e-9);
+  EXPECT_NEAR(clock.PeerTickAt(last + 2.0), 32.0, 1e-9) << "past the newest, a tick a tick";
+
+  const double tooFar = (ReplicaClock::kMaxStateGapTicks + 1.0) * ReplicaClock::kTickSeconds;
+  const double said[] = {peerSeconds + tooFar, peerSeconds - 1.0, std::nan("")};
+  for (const double peerTime : said) {
+    const double before = clock.StateTick();
+    clock.OnPeerTick((clock.PeerTicks() + 1) * ReplicaClock::kTickSeconds);
+    clock.NoteStateTime(peerTime);
+    EXPECT_EQ(clock.StateTick(), before + 1.0) << peerTime;
+  }
+  // Counted on from the time said last.
+  clock.OnPeerTick((clock.PeerTicks() + 1) * ReplicaClock::kTickSeconds);
+  clock.NoteStateTime(peerSeconds - 1.0 + 1.5 / 60.0);
+  EXPECT_NEAR(clock.StateTick(), last + 3.5, 1e-9);
 }
