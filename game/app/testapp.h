@@ -180,6 +180,9 @@ class CTestApp : public Orvix::COrvixApp {
   // Client, once a frame after the pump: places the replicas at the display
   // tick.
   void ShowReplicas();
+  // Client: the local hero has come into room (x, y), whose replicas the
+  // server has sent no state of while it was away.
+  void AwaitReplicasOfRoom(int x, int y);
   // Server, each network tick: every monster's place at this tick.
   void RecordHitHistory();
   // Server: how the client saw the world when its swing (message 7) or its

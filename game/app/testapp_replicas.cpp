@@ -73,6 +73,17 @@ void CTestApp::ShowReplicas() {
     Orvix::TypedPtrList<Entity>::ValueOf(node)->ShowReplicaAt(tick);
 }
 
+void CTestApp::AwaitReplicasOfRoom(int x, int y) {
+  if (isServer || renderer == nullptr) return;
+  for (const Orvix::PtrListNode* node = renderer->GetEntities().Head(); node != nullptr; node = node->next) {
+    Entity* entity = Orvix::TypedPtrList<Entity>::ValueOf(node);
+    const Vec2 room = entity->GetRoom();
+    if (entity->interpolated && !entity->isPlayer && static_cast<int>(room.x) == x &&
+        static_cast<int>(room.y) == y)
+      entity->awaitingState = true;
+  }
+}
+
 void CTestApp::RecordHitHistory() {
   if (!isServer || remoteHero == nullptr || renderer == nullptr) return;
   for (const Orvix::PtrListNode* node = renderer->GetEntities().Head(); node != nullptr; node = node->next) {

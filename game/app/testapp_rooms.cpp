@@ -101,6 +101,7 @@ void CTestApp::StartScroll(int stepX, int stepY, int pushDirection) {
   localHero->SetPushDistance(kScrollPushPixels);
   localHero->SetPushDirection(pushDirection);
   localHero->SetRoom(static_cast<float>(roomX), static_cast<float>(roomY));
+  AwaitReplicasOfRoom(roomX, roomY);
   Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log("CTestApp::ScrollRooms: to room (%d, %d)", roomX,
                                                          roomY);
 }
@@ -139,6 +140,7 @@ int CTestApp::OnGameEvent(int code, int argument) {
   const Vec2 heroRoom = localHero->GetRoom();
   roomX = static_cast<int>(heroRoom.x);
   roomY = static_cast<int>(heroRoom.y);
+  AwaitReplicasOfRoom(roomX, roomY);
   Orvix::CSingleton<Orvix::COrvixLogger>::Instance().Log(
       "CTestApp::OnGameEvent: the view moves to room (%d, %d)", roomX, roomY);
   // A staircase taken in play changes the room; the start's jump to a

@@ -372,7 +372,7 @@ Pickup* Entity::SpawnPickup(int kind) {
 
 void Entity::AddReplicaState(double stateTick, double displayTick) {
   // The first state after a pause is a new start, not a walk from the old place.
-  if (track.IsStaleAt(displayTick)) track.Clear();
+  if (awaitingState || track.IsStaleAt(displayTick)) track.Clear();
   track.Add(stateTick, position);
   interpolated = true;
   awaitingState = false;
@@ -381,7 +381,7 @@ void Entity::AddReplicaState(double stateTick, double displayTick) {
 void Entity::ShowReplicaAt(double displayTick) {
   if (!interpolated || track.Empty()) return;
   SetPosition(track.At(displayTick));
-  awaitingState = !isPlayer && track.IsStaleAt(displayTick);
+  if (!isPlayer && track.IsStaleAt(displayTick)) awaitingState = true;
 }
 
 Vec2 Entity::PlaceSeen(double lookBackTicks) const {

@@ -189,8 +189,9 @@ class Entity {
   ReplicaTrack track;
   // A monster replica whose states stopped coming (the client's hero left
   // its room) stands where the last one put it, which may be far from where
-  // the monster is when the hero comes back: until its next state it is
-  // neither drawn nor touches anything.
+  // the monster is when the hero comes back: from when the hero comes into
+  // its room, or its states have stopped for long, until its next state, it
+  // is neither drawn nor touches anything.
   bool awaitingState = false;
   // A client's replica read a state of the peer's, which belongs at
   // `stateTick`, while the display stood at `displayTick` (both the

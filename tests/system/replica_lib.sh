@@ -40,12 +40,10 @@ wait_for_log_count() {
   fail "$count lines of \"$text\" did not appear in $file within $seconds s"
 }
 
-# play_through_relay DELAY_MS JITTER_MS ROUNDS SERVER_DIR CLIENT_DIR: one run,
-# 12 s of the client's fire, bombs and arrows, then ROUNDS rounds of its four
-# swinging walks (2.8 s each); both games
-# have ended when it returns.
-play_through_relay() {
-  local delay=$1 jitter=$2 rounds=$3 server_dir=$4 client_dir=$5
+# install_relay_world SERVER_DIR CLIENT_DIR: the shipped world, whose south
+# meadow holds eight blue Pelvoks (two blows each, so a struck one stays to
+# be struck again), for both games.
+install_relay_world() {
   [[ -x "$REPLICA_RELAY" ]] || fail "$REPLICA_RELAY is not built"
   copy_world_rooms
   meadow_spawns "PelvokBlue 8 8"
@@ -55,7 +53,57 @@ play_through_relay() {
   # Eight hearts each: a hero that falls to the Pelvoks' rocks goes back to
   # the village, out of the other's sight.
   printf 'kit heart\n%.0s' 1 2 3 4 5 >>"$TEST_WORLD/world.txt"
-  install_test_world "$server_dir" "$client_dir"
+  install_test_world "$@"
+}
+
+# server_walks_in_meadow SERVER_DIR UNTIL_MS: the server's route.txt walks its
+# hero down into the meadow and then two cells left and back, again and
+# again, for at least UNTIL_MS. A route brings the hero back to its cells
+# however the monsters knock it about: one that drifted to an edge would
+# keep leaving the room, whose monsters its trace shows only while it is
+# there.
+server_walks_in_meadow() {
+  local time
+  {
+    echo "go 7 8 8 3"
+    for ((time = 0; time < $2; time += 1500)); do
+      printf 'go 7 8 6 3\nwait 400\ngo 7 8 8 3\nwait 400\n'
+    done
+  } >"$1/route.txt"
+}
+
+# start_through_relay DELAY_MS JITTER_MS SERVER_DIR CLIENT_DIR CLIENT_OPTION...:
+# the server "Host" walks SERVER_DIR's route.txt; once its hero has filled
+# the meadow, the client "Guest" joins it through fault_relay with DELAY_MS
+# and up to JITTER_MS more each way, with the CLIENT_OPTIONs. Both dump
+# their world into world.txt and write trace.txt; their pids and the relay's
+# are left in SERVER_PID, CLIENT_PID and RELAY_PID.
+start_through_relay() {
+  local delay=$1 jitter=$2 server_dir=$3 client_dir=$4
+  shift 4
+  start_game "$server_dir" out.txt --server --port $REPLICA_SERVER_PORT --name Host --route route.txt \
+    --dump-world world.txt --trace trace.txt
+  SERVER_PID=$STARTED_PID
+  wait_for_port $REPLICA_SERVER_PORT 30
+  # The server's hero fills the meadow before the client comes.
+  wait_for_log "$server_dir/log.txt" "CTestApp::Spawn: Blue Pelvok" 30 "$SERVER_PID"
+  "$REPLICA_RELAY" $REPLICA_RELAY_PORT $REPLICA_SERVER_PORT 25 "$delay" "$jitter" >"$server_dir/relay.txt" 2>&1 &
+  RELAY_PID=$!
+  CLEANUP_PIDS+=("$RELAY_PID")
+  wait_for_port $REPLICA_RELAY_PORT 10
+  start_game "$client_dir" out.txt --connect 127.0.0.1 --port $REPLICA_RELAY_PORT --name Guest \
+    --dump-world world.txt --trace trace.txt "$@"
+  CLIENT_PID=$STARTED_PID
+  wait_for_join "$server_dir" "$client_dir" Guest "$SERVER_PID" "$CLIENT_PID"
+}
+
+# play_through_relay DELAY_MS JITTER_MS ROUNDS SERVER_DIR CLIENT_DIR: one run,
+# 12 s of the client's fire, bombs and arrows, then ROUNDS rounds of its four
+# swinging walks (2.8 s each); both games
+# have ended when it returns.
+play_through_relay() {
+  local delay=$1 jitter=$2 rounds=$3 server_dir=$4 client_dir=$5
+  install_relay_world "$server_dir" "$client_dir"
 
   local client_moves=("300 press down" "2600 release down") time=2800 round key keys swing
   # Fire, bombs and arrows each way but up (the way back to the village),
@@ -86,29 +134,10 @@ play_through_relay() {
   # A script's lines go in the order of their times.
   mapfile -t client_moves < <(printf '%s\n' "${client_moves[@]}" | sort -n -s -k 1,1)
   input_script "$client_dir/input.txt" "${client_moves[@]}"
-  local server_moves=("300 press down" "2300 release down")
-  for ((time = 4000; time < 2500 + rounds * 2800 + 16000; time += 2000)); do
-    # About 70 px each way: the hero stays in the meadow, whose monsters its
-    # trace shows only while it is there.
-    server_moves+=("$time press left" "$((time + 400)) release left" "$((time + 1000)) press right"
-      "$((time + 1400)) release right")
-  done
-  input_script "$server_dir/input.txt" "${server_moves[@]}"
+  server_walks_in_meadow "$server_dir" $((2500 + rounds * 2800 + 16000))
 
-  start_game "$server_dir" out.txt --server --port $REPLICA_SERVER_PORT --name Host --input input.txt \
-    --dump-world world.txt --trace trace.txt
-  local server=$STARTED_PID
-  wait_for_port $REPLICA_SERVER_PORT 30
-  # The server's hero fills the meadow before the client comes.
-  wait_for_log "$server_dir/log.txt" "CTestApp::Spawn: Blue Pelvok" 30 "$server"
-  "$REPLICA_RELAY" $REPLICA_RELAY_PORT $REPLICA_SERVER_PORT 25 "$delay" "$jitter" >"$server_dir/relay.txt" 2>&1 &
-  local relay=$!
-  CLEANUP_PIDS+=("$relay")
-  wait_for_port $REPLICA_RELAY_PORT 10
-  start_game "$client_dir" out.txt --connect 127.0.0.1 --port $REPLICA_RELAY_PORT --name Guest --seed 6 \
-    --input input.txt --dump-world world.txt --trace trace.txt
-  local client=$STARTED_PID
-  wait_for_join "$server_dir" "$client_dir" Guest "$server" "$client"
+  start_through_relay "$delay" "$jitter" "$server_dir" "$client_dir" --seed 6 --input input.txt
+  local server=$SERVER_PID client=$CLIENT_PID relay=$RELAY_PID
   # Three fires, four bombs, four arrows and the last item use.
   wait_for_log_count "$server_dir/log.txt" "Guest's hero uses its item" 12 120 "$server"
   sleep 1

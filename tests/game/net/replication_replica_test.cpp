@@ -125,6 +125,34 @@ TEST_F(ReplicaTest, AReplicaWhoseStatesStoppedWaitsForTheNext) {
   EXPECT_LT(app->localHero->health, app->localHero->maxHealth) << "a placed replica hurts";
 }
 
+// Back in a room after a short time away, the replicas there wait for their
+// next state at once, however recent their last one: the monsters walked on
+// while the server sent nothing of them.
+TEST_F(ReplicaTest, AReplicaWaitsForItsStateWhenTheHeroComesIntoItsRoom) {
+  StartClient();
+  const Vec2 before = InRoom(7, 7, 96.0f);
+  Entity* here = SpawnReplica(24, before);
+  Entity* elsewhere = SpawnReplica(25, InRoom(8, 7));
+  ASSERT_NE(here, nullptr);
+  ASSERT_NE(elsewhere, nullptr);
+  for (Entity* replica : {here, elsewhere}) {
+    replica->AddReplicaState(2.0, 0.0);
+    replica->ShowReplicaAt(1.0);
+  }
+  app->AwaitReplicasOfRoom(7, 7);
+  EXPECT_TRUE(here->awaitingState);
+  EXPECT_FALSE(elsewhere->awaitingState);
+  here->ShowReplicaAt(3.0);
+  EXPECT_TRUE(here->awaitingState) << "only a state ends the wait";
+
+  const Vec2 now = InRoom(7, 7, 160.0f);
+  here->SetPosition(now);
+  here->AddReplicaState(8.0, 4.0);
+  here->ShowReplicaAt(5.0);
+  EXPECT_FALSE(here->awaitingState);
+  EXPECT_EQ(here->GetPosition(), now) << "placed at once, not slid from where it stood";
+}
+
 // The item rides after the position; a peer that sends only the position
 // leaves the copy's choice, and a number that is no item changes nothing.
 TEST_F(ReplicaTest, TheServersCopyOfTheClientsHeroUsesTheItemTheClientChose) {
