@@ -70,8 +70,8 @@ class ReplicaClock {
   double ArrivalOf(uint32_t n) const { return m_arrivals[(n - 1) % kWindow]; }
   double TickOf(uint32_t n) const { return m_ticks[(n - 1) % kWindow]; }
 
-  double m_arrivals[kWindow] = {};  // local time of each tick's arrival
-  double m_ticks[kWindow] = {};
+  double m_arrivals[kWindow] = {};      // local time of each tick's arrival
+  double m_ticks[kWindow] = {};         // where each tick's states lie on this clock
   double m_tickSeconds = kTickSeconds;  // as measured, once there are enough
   uint32_t m_peerTicks = 0;
   // The peer's game time in ticks less the ticks of this clock, once it has
